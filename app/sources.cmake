@@ -1,0 +1,1 @@
+# Sources of app/, appended to the core library.

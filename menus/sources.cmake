@@ -1,0 +1,1 @@
+# Sources of menus/, appended to the core library.

@@ -1,0 +1,1 @@
+# Sources of results/, appended to the core library.

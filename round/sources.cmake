@@ -1,0 +1,1 @@
+# Sources of round/, appended to the core library.

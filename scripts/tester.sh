@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, then runs the whole test suite.
+set -euo pipefail
+racine="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$racine/scripts/installer.sh"
+bash "$racine/scripts/construire.sh"
+cd "$racine/build"
+ctest --output-on-failure -j2

@@ -1,0 +1,1 @@
+# Sources of selection/, appended to the core library.

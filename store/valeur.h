@@ -1,0 +1,16 @@
+#pragma once
+// A value as the store gives it back, and its text form on screen.
+#include <string>
+#include <variant>
+
+// NULL, whole number, real or text: the kinds SQLite hands back.
+using Valeur = std::variant<std::monostate, long long, double, std::string>;
+
+// Shortest decimal that reads back as the same double, with at least one
+// digit after the point and the sign kept, negative zero included:
+// 1.3, 2.0, 36.54, -0.1, -0.0.
+std::string texte_reel(double x);
+
+// Text as stored, whole numbers in plain decimal, reals by texte_reel,
+// NULL as the empty text.
+std::string texte(const Valeur& v);

@@ -1,0 +1,1 @@
+# Sources of ui/, appended to the core library.
