@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Regenerates the game's files in run/: the title picture, the title tune,
+# the round-start cue and the empty leaderboard database.
+# Run by hand only; the results are committed so a player needs no encoder.
+set -euo pipefail
+ici="$(cd "$(dirname "$0")" && pwd)"
+run="$(cd "$ici/../.." && pwd)/run"
+
+# Tools needed only here, not by the game: installed if missing.
+manquants=()
+for paquet in g++ pkg-config qt6-base-dev lame sqlite3; do
+  if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "ok installed"; then
+    manquants+=("$paquet")
+  fi
+done
+if ((${#manquants[@]})); then
+  echo "Installation de : ${manquants[*]}"
+  sudo_=""
+  [[ $(id -u) -ne 0 ]] && sudo_="sudo"
+  $sudo_ apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq "${manquants[@]}"
+fi
+
+tmp="$(mktemp -d /tmp/zentiro-assets.XXXXXX)"
+trap 'rm -rf "$tmp"' EXIT
+
+# Qt is built with reduced relocations, hence -fPIC.
+g++ -std=c++20 -O2 -Wall -Wextra -fPIC "$ici/image_titre.cpp" -o "$tmp/image_titre" \
+  $(pkg-config --cflags --libs Qt6Gui)
+g++ -std=c++20 -O2 -Wall -Wextra "$ici/synthe.cpp" -o "$tmp/synthe"
+
+mkdir -p "$run/Audio"
+"$tmp/image_titre" "$run/EcranTitre.png"
+"$tmp/synthe" "$tmp/music.wav" "$run/Audio/gmSound.wav"
+
+# Mono at a constant 80 kbit/s: plenty for square waves, and small.
+lame --quiet --noreplaygain -m m -b 80 "$tmp/music.wav" "$run/Audio/music.mp3"
+
+rm -f "$run/ClassementDesJoueurs.db"
+sqlite3 "$run/ClassementDesJoueurs.db" < "$ici/classement.sql"
+
+echo "Fichiers produits dans $run :"
+ls -l "$run/EcranTitre.png" "$run/Audio/music.mp3" "$run/Audio/gmSound.wav" "$run/ClassementDesJoueurs.db"
