@@ -1,1 +1,5 @@
 # Sources of app/, appended to the core library.
+list(APPEND ZENTIRO_SOURCES
+  app/demarrage.cpp
+  app/fenetre.cpp
+  app/menu_temporaire.cpp)

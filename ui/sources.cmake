@@ -1,1 +1,8 @@
 # Sources of ui/, appended to the core library.
+list(APPEND ZENTIRO_SOURCES
+  ui/canevas.cpp
+  ui/couleurs.cpp
+  ui/diag.cpp
+  ui/polices.cpp
+  ui/pont.cpp
+  ui/widgets.cpp)

@@ -1,0 +1,57 @@
+#include "app/fenetre.h"
+
+#include "app/globaux.h"
+#include "audio/sons.h"
+#include "ui/canevas.h"
+#include "ui/pont.h"
+#include "ui/widgets.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+QWidget* jeu = nullptr;
+ui::Canevas* canvas_cible = nullptr;
+QPixmap* fond = nullptr;
+QLabel* nom_joueur = nullptr;
+int rectangle = 0;
+
+namespace {
+// The window manager's close request does not close the window by itself:
+// it goes through the same shut-down as "Quitter le jeu".
+class FenetreJeu : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        arretson();
+    }
+};
+}  // namespace
+
+void creer_fenetre() {
+    jeu = new FenetreJeu;
+    jeu->setWindowTitle("Zentiro");
+    jeu->setFixedSize(ui::LARGEUR, ui::HAUTEUR);
+    canvas_cible = new ui::Canevas(jeu, "white", ui::LARGEUR, ui::HAUTEUR);
+}
+
+void music() {
+    jouer_musique();
+    start_Menu();
+}
+
+void arretson() {
+    if (!jeu) return;
+    couper_audio();
+    ui::fermer();
+    QWidget* fenetre = jeu;
+    jeu = nullptr;
+    canvas_cible = nullptr;
+    nom_joueur = nullptr;
+    fenetre->hide();
+    // Deferred: "Quitter le jeu" is a button inside the window itself.
+    fenetre->deleteLater();
+    QCoreApplication::quit();
+}

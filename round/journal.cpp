@@ -1,0 +1,22 @@
+#include "round/journal.h"
+
+const char* texte(Issue i) { return i == Issue::touché ? "touché" : "raté"; }
+
+void JournalClics::noter(Position p, Issue i) {
+    auto [it, nouveau] = index_.try_emplace(p, entrees_.size());
+    if (nouveau)
+        entrees_.emplace_back(p, i);
+    else
+        entrees_[it->second].second = i;
+}
+
+std::string JournalClics::texte() const {
+    std::string s = "{";
+    bool premier = true;
+    for (const auto& [p, i] : entrees_) {
+        if (!premier) s += ", ";
+        premier = false;
+        s += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + "): " + ::texte(i);
+    }
+    return s + "}";
+}

@@ -1,0 +1,110 @@
+#include "round/partie.h"
+
+#include "app/globaux.h"
+#include "audio/sons.h"
+#include "round/reglages.h"
+#include "ui/canevas.h"
+#include "ui/diag.h"
+#include "ui/pont.h"
+#include "ui/widgets.h"
+
+#include <QLabel>
+
+namespace {
+constexpr double CX = 640, CY = 360;  // where every big number is centred
+constexpr const char* POLICE_NOMBRES = "Arial 100";
+}  // namespace
+
+partie::partie(std::string Pseudo_, int sec_, int touché_, int raté_, int x1_, int x2_, int y1_,
+               int y2_, JournalClics stats_)
+    : Pseudo(std::move(Pseudo_)), sec(sec_), touché(touché_), raté(raté_), x1(x1_), x2(x2_),
+      y1(y1_), y2(y2_), stats(std::move(stats_)) {}
+
+void partie::démarage_partie() {
+    if (ui::ferme()) return;
+    jouer_gmS();
+    const bool ok = ui::sur_ui([this] {
+        nom_joueur = ui::etiquette(jeu, QString::fromStdString(Pseudo), "Arial 20", "#cdcecc",
+                                   "white");
+        ui::placer(nom_joueur, 0, 685);
+    });
+    if (!ok) return;
+    for (int n : {3, 2, 1}) {
+        int id = 0;
+        if (!ui::sur_ui([&] {
+                id = canvas_cible->texte(CX, CY, QString::number(n), POLICE_NOMBRES, "#39a912");
+            }))
+            return;
+        if (!ui::pause(rythme().seconde)) return;
+        if (!ui::sur_ui([&] { canvas_cible->supprimer(id); })) return;
+    }
+    auto moi = shared_from_this();
+    const int depart = sec;
+    ui::lancer_fil([moi, depart] { moi->Timer(depart); });
+    creation_cible();
+}
+
+void partie::Timer(int compte) {
+    int id = 0;
+    for (int c = compte; c >= 1; --c) {
+        // Removing one number and drawing the next are one step on the UI
+        // thread: no frame shows an empty canvas between two ticks.
+        if (!ui::sur_ui([&] {
+                if (id) canvas_cible->supprimer(id);
+                id = canvas_cible->texte(CX, CY, QString::number(c), POLICE_NOMBRES, "#fb8007");
+            }))
+            return;
+        if (!ui::pause(rythme().tic)) return;
+    }
+    // Time-up is one step on the UI thread, where presses are judged too, so
+    // a press is judged wholly before it or ignored after it.
+    const bool ok = ui::sur_ui([&] {
+        if (id) canvas_cible->supprimer(id);
+        canvas_cible->texte(CX, CY, "0", POLICE_NOMBRES, "#fb8007");
+        sec = 0;
+        ui::detruire(nom_joueur);
+        nom_joueur = nullptr;
+        canvas_cible->tout_supprimer();
+        canvas_cible->texte(CX, CY, "TEMPS ÉCOULÉ", POLICE_NOMBRES, "#ff0000");
+    });
+    if (!ok) return;
+    if (!ui::pause(rythme().seconde)) return;
+    if (!ui::sur_ui([] { canvas_cible->tout_supprimer(); })) return;
+    if (remise()) remise()(ResultatManche{Pseudo, touché, raté, std::move(stats)});
+}
+
+void partie::creation_cible() {
+    const Cible c = cible_au_hasard();
+    x1 = c.x1;
+    x2 = c.x2;
+    y1 = c.y1;
+    y2 = c.y2;
+    auto moi = shared_from_this();
+    ui::sur_ui([moi] {
+        rectangle = canvas_cible->rectangle(moi->x1, moi->y1, moi->x2, moi->y2, "#d05e82", 2);
+        canvas_cible->sur_clic([moi](int x, int y) { moi->gm(x, y); });
+    });
+}
+
+void partie::gm(int x, int y) {
+    if (sec == 0) return;
+    if (dans_cible(Cible{x1, y1, x2, y2}, x, y)) {
+        ++touché;
+        stats.noter({x, y}, Issue::touché);
+        canvas_cible->supprimer(rectangle);
+        creation_cible();
+        ui::diag(std::to_string(sec));
+        ui::diag(std::to_string(touché));
+        ui::diag(stats.texte());
+    } else {
+        ++raté;
+        stats.noter({x, y}, Issue::raté);
+        ui::diag("non");
+        ui::diag(stats.texte());
+    }
+}
+
+void lancer_partie(const std::string& Pseudo) {
+    auto p = std::make_shared<partie>(Pseudo, 100, 0, 0, 0, 0, 0, 0, JournalClics{});
+    ui::lancer_fil([p] { p->démarage_partie(); });
+}

@@ -1,0 +1,11 @@
+#include "round/reglages.h"
+
+Rythme& rythme() {
+    static Rythme r;
+    return r;
+}
+
+Remise& remise() {
+    static Remise r;
+    return r;
+}

@@ -1,0 +1,90 @@
+#include "ui/widgets.h"
+
+#include "ui/couleurs.h"
+#include "ui/polices.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace ui {
+
+QFrame* panneau(QWidget* parent, std::string_view fond) {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::NoFrame);
+    f->setGeometry(0, 0, LARGEUR, HAUTEUR);
+    f->setFixedSize(LARGEUR, HAUTEUR);
+    colorer(f, fond);
+    f->hide();
+    return f;
+}
+
+QPushButton* bouton(QWidget* parent, const QString& texte, std::string_view police_,
+                    int largeur_car, int hauteur_lignes) {
+    auto* b = new QPushButton(texte, parent);
+    b->setFont(police(police_));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->hide();
+    if (largeur_car > 0 || hauteur_lignes > 0) {
+        const QFontMetrics fm(b->font());
+        const QSize naturelle = b->sizeHint();
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const QSize contenu(largeur_car > 0 ? fm.horizontalAdvance(QChar('0')) * largeur_car : 0,
+                            hauteur_lignes > 0 ? fm.height() * hauteur_lignes : 0);
+        const QSize taille = b->style()->sizeFromContents(QStyle::CT_PushButton, &opt, contenu, b);
+        b->resize(largeur_car > 0 ? taille.width() : naturelle.width(),
+                  hauteur_lignes > 0 ? taille.height() : naturelle.height());
+    }
+    return b;
+}
+
+QLabel* etiquette(QWidget* parent, const QString& texte, std::string_view police_,
+                  std::string_view texte_couleur, std::string_view fond) {
+    auto* l = new QLabel(texte, parent);
+    l->setFont(police(police_));
+    if (!fond.empty() || !texte_couleur.empty()) colorer(l, fond, texte_couleur);
+    l->hide();
+    return l;
+}
+
+void colorer(QWidget* w, std::string_view fond, std::string_view texte_couleur) {
+    QPalette p = w->palette();
+    if (!fond.empty()) {
+        p.setColor(QPalette::Window, couleur(fond));
+        p.setColor(QPalette::Base, couleur(fond));
+        w->setAutoFillBackground(true);
+    }
+    if (!texte_couleur.empty()) {
+        p.setColor(QPalette::WindowText, couleur(texte_couleur));
+        p.setColor(QPalette::Text, couleur(texte_couleur));
+    }
+    w->setPalette(p);
+}
+
+void placer(QWidget* w, int x, int y) {
+    if (!w->testAttribute(Qt::WA_Resized)) w->resize(w->sizeHint());
+    w->move(x, y);
+    w->show();
+}
+
+void detruire(QWidget* w) {
+    if (!w) return;
+    w->hide();
+    w->deleteLater();
+}
+
+namespace {
+// A child object whose only work is to hold a screen object.
+class Gardien : public QObject {
+public:
+    Gardien(QObject* parent, std::shared_ptr<void> o) : QObject(parent), objet(std::move(o)) {}
+    std::shared_ptr<void> objet;
+};
+}  // namespace
+
+void confier(QWidget* hote, std::shared_ptr<void> objet) { new Gardien(hote, std::move(objet)); }
+
+}  // namespace ui
