@@ -1,0 +1,219 @@
+// A whole round in the real window, with short pauses.
+#include "commun/environnement.h"
+#include "round/partie.h"
+#include "ui/widgets.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <atomic>
+
+using essai::attendre_que;
+
+namespace {
+
+// What the play canvas was told, in order ("+3", "-3", "*", ...).
+struct Espion {
+    std::vector<QString> ops;
+    void brancher() {
+        canvas_cible->trace = [this](const QString& s) { ops.push_back(s); };
+    }
+    std::vector<QString> textes_dessines() const {
+        std::vector<QString> r;
+        for (const auto& o : ops)
+            if (o.startsWith('+')) r.push_back(o.mid(1));
+        return r;
+    }
+};
+
+// The current target as drawn on the play canvas.
+std::optional<QRectF> cible_affichee() {
+    for (const auto& e : canvas_cible->elements())
+        if (e.genre == ui::Element::Rectangle) return e.cadre;
+    return std::nullopt;
+}
+
+void presser(int x, int y) {
+    QTest::mousePress(canvas_cible->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+    QTest::mouseRelease(canvas_cible->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+}
+
+class Manche : public essai::EnvJeu {};
+
+}  // namespace
+
+TEST_F(Manche, NombresDansLOrdreEtFinDeManche) {
+    Espion espion;
+    espion.brancher();
+    lancer_partie("bob");
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }));
+
+    std::vector<QString> attendu = {"3", "2", "1"};
+    for (int c = 100; c >= 0; --c) attendu.push_back(QString::number(c));
+    attendu.push_back("TEMPS ÉCOULÉ");
+    EXPECT_EQ(espion.textes_dessines(), attendu);
+
+    // 1 goes and 100 comes with nothing in between; 0 goes with everything
+    // else, then "TEMPS ÉCOULÉ" stands alone and is cleared in its turn.
+    const auto& ops = espion.ops;
+    auto un = std::find(ops.begin(), ops.end(), QString("-1"));
+    ASSERT_NE(un, ops.end());
+    EXPECT_EQ(*std::next(un), "+100");
+    const std::vector<QString> fin(ops.end() - 4, ops.end());
+    EXPECT_EQ(fin, (std::vector<QString>{"+0", "*", "+TEMPS ÉCOULÉ", "*"}));
+    EXPECT_EQ(canvas_cible->nombre(), 0u);
+    EXPECT_EQ(nom_joueur, nullptr);
+
+    const ResultatManche r = remis()[0];
+    EXPECT_EQ(r.Pseudo, "bob");
+    EXPECT_EQ(r.touché, 0);
+    EXPECT_EQ(r.raté, 0);
+    EXPECT_TRUE(r.stats.empty());
+}
+
+TEST_F(Manche, ToucheRateEtJournal) {
+    // Long enough ticks that the round cannot end while we click.
+    rythme().tic = std::chrono::milliseconds(60);
+    lancer_partie("émile");
+
+    // During the countdown there is no handler: a press changes nothing.
+    ASSERT_TRUE(attendre_que([] { return nom_joueur != nullptr; }));
+    presser(5, 5);
+    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
+
+    // Hits on two opposite corners of the hit zone, edges included.
+    QRectF c = *cible_affichee();
+    const QPoint coin1(int(c.left()), int(c.top()));
+    presser(coin1.x(), coin1.y());
+    ASSERT_NE(*cible_affichee(), c) << "a hit moves the target";
+    c = *cible_affichee();
+    const QPoint coin2(int(c.right()), int(c.bottom()));
+    presser(coin2.x(), coin2.y());
+    c = *cible_affichee();
+
+    // One pixel outside the zone is a miss, and the target stays.
+    const QPoint dehors = c.left() >= 1 ? QPoint(int(c.left()) - 1, int(c.top()))
+                                        : QPoint(int(c.right()) + 1, int(c.top()));
+    presser(dehors.x(), dehors.y());
+    EXPECT_EQ(*cible_affichee(), c);
+
+    // The same place again: counted again, one log entry, latest outcome.
+    presser(dehors.x(), dehors.y());
+
+    // A press on the name label reaches the label, not the play canvas.
+    QTest::mouseClick(nom_joueur, Qt::LeftButton, {}, QPoint(3, 3));
+
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }));
+    const ResultatManche r = remis()[0];
+    EXPECT_EQ(r.touché, 2);
+    EXPECT_EQ(r.raté, 2);
+    ASSERT_EQ(r.stats.size(), 3u);
+    EXPECT_EQ(r.stats.entrees()[0], (JournalClics::Entree{{coin1.x(), coin1.y()}, Issue::touché}));
+    EXPECT_EQ(r.stats.entrees()[1], (JournalClics::Entree{{coin2.x(), coin2.y()}, Issue::touché}));
+    EXPECT_EQ(r.stats.entrees()[2],
+              (JournalClics::Entree{{dehors.x(), dehors.y()}, Issue::raté}));
+
+    // After time-up the old round's handler is still there and ignores.
+    presser(10, 10);
+    EXPECT_EQ(remis()[0].raté, 2);
+}
+
+TEST_F(Manche, TouchepuisRateAuMemeEndroit) {
+    rythme().tic = std::chrono::milliseconds(60);
+    lancer_partie("bob");
+    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
+    const QRectF c = *cible_affichee();
+    const QPoint p(int(c.center().x()), int(c.center().y()));
+    presser(p.x(), p.y());
+    // The new target may cover the same place; then the press is a hit
+    // again, so press until one misses.
+    int touches = 1;
+    while (dans_cible(Cible{int(cible_affichee()->left()), int(cible_affichee()->top()),
+                            int(cible_affichee()->right()), int(cible_affichee()->bottom())},
+                      p.x(), p.y())) {
+        presser(p.x(), p.y());
+        ++touches;
+    }
+    presser(p.x(), p.y());
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }));
+    const ResultatManche r = remis()[0];
+    EXPECT_EQ(r.touché, touches);
+    EXPECT_EQ(r.raté, 1);
+    ASSERT_EQ(r.stats.size(), 1u);
+    EXPECT_EQ(r.stats.entrees()[0].second, Issue::raté);
+}
+
+TEST_F(Manche, FinDeTempsEtClicsNeSeMelentPas) {
+    // Misses at ever new places while the round ends: each press is either
+    // wholly judged (counted and logged) or wholly ignored.
+    lancer_partie("bob");
+    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
+    int n = 0;
+    while (remis().empty() && n < 100000) {
+        const int x = n % 1280, y = (n / 1280) % 720;
+        auto c = cible_affichee();
+        if (!c || !c->adjusted(-1, -1, 1, 1).contains(QPointF(x, y))) presser(x, y);
+        ++n;
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }));
+    const ResultatManche r = remis()[0];
+    EXPECT_GT(r.raté, 0);
+    EXPECT_EQ(std::size_t(r.raté), r.stats.size());
+}
+
+TEST_F(Manche, DeuxManchesRepartentDeZero) {
+    rythme().tic = std::chrono::milliseconds(5);
+    lancer_partie("bob");
+    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
+    presser(int(cible_affichee()->left()), int(cible_affichee()->top()));
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }));
+    lancer_partie("bob");
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 2; }));
+    EXPECT_EQ(remis()[0].touché, 1);
+    EXPECT_EQ(remis()[1].touché, 0);
+    EXPECT_EQ(remis()[1].raté, 0);
+    EXPECT_TRUE(remis()[1].stats.empty());
+}
+
+// Closing the window at each stage of a round stops it where it is.
+class FermetureEnCours : public essai::EnvJeu,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FermetureEnCours, PlusRienApresLaFermeture) {
+    const QString moment = GetParam();
+    rythme().seconde = std::chrono::milliseconds(200);
+    rythme().tic = std::chrono::milliseconds(20);
+    std::atomic<int> apres{0};
+    std::atomic<bool> fermee{false};
+    canvas_cible->trace = [&](const QString& op) {
+        if (fermee) ++apres;
+        if (op == "+" + moment) {
+            arretson();  // on the UI thread, from inside the drawing step
+            fermee = true;
+        }
+    };
+    lancer_partie("bob");
+    ASSERT_TRUE(attendre_que([&] { return fermee.load(); }));
+    ui::attendre_fils();  // hangs here if a worker were left waiting
+    essai::laisser_tourner(std::chrono::milliseconds(50));
+    EXPECT_EQ(apres, 0);
+    EXPECT_TRUE(remis().empty());
+    EXPECT_TRUE(ui::ferme());
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapes, FermetureEnCours,
+                         ::testing::Values("2", "57", "TEMPS ÉCOULÉ"));
+
+TEST_F(Manche, VraieDuree) {
+    // One round at the real pace: the 100 ticks last at least 10 s.
+    rythme() = Rythme{};
+    std::chrono::steady_clock::time_point debut, fin;
+    canvas_cible->trace = [&](const QString& op) {
+        if (op == "+100") debut = std::chrono::steady_clock::now();
+        if (op == "+0") fin = std::chrono::steady_clock::now();
+    };
+    lancer_partie("bob");
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }, std::chrono::seconds(30)));
+    EXPECT_GE(fin - debut, std::chrono::seconds(10));
+}

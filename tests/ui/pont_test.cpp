@@ -1,0 +1,67 @@
+#include "ui/pont.h"
+
+#include "commun/environnement.h"
+
+#include <atomic>
+
+using namespace std::chrono_literals;
+
+class Pont : public ::testing::Test {
+protected:
+    void SetUp() override { ui::ouvrir(); }
+    void TearDown() override {
+        ui::fermer();
+        ui::attendre_fils();
+        ui::ouvrir();
+    }
+};
+
+TEST_F(Pont, TravailFaitSurLeFilUiPendantQueLeFilAttend) {
+    std::atomic<bool> sur_ui{false}, retour{false}, fini{false};
+    ui::lancer_fil([&] {
+        retour = ui::sur_ui([&] { sur_ui = ui::sur_fil_ui(); });
+        fini = true;
+    });
+    ASSERT_TRUE(essai::attendre_que([&] { return fini.load(); }));
+    EXPECT_TRUE(sur_ui);
+    EXPECT_TRUE(retour);
+}
+
+TEST_F(Pont, FermerLibereLesFilsQuiAttendent) {
+    // One worker waits on the UI thread, which never serves it; another
+    // sleeps a long pause. Closing releases both at once.
+    std::atomic<int> refus{0};
+    ui::lancer_fil([&] {
+        if (!ui::sur_ui([] { ADD_FAILURE() << "ran after close"; })) ++refus;
+    });
+    ui::lancer_fil([&] {
+        if (!ui::pause(1h)) ++refus;
+    });
+    std::this_thread::sleep_for(50ms);
+    ui::fermer();
+    ui::attendre_fils();
+    EXPECT_EQ(refus, 2);
+    // The queued request is still in the event queue: it must not run.
+    QCoreApplication::processEvents();
+    // And after close, nothing runs, on any thread.
+    EXPECT_FALSE(ui::sur_ui([] { ADD_FAILURE() << "ran after close"; }));
+    EXPECT_FALSE(ui::pause(1ms));
+}
+
+TEST_F(Pont, PauseDureAuMoinsSaDuree) {
+    const auto debut = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ui::pause(30ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - debut, 30ms);
+}
+
+TEST_F(Pont, FilsLancesParDesFilsSontAttendus) {
+    std::atomic<bool> petit_fils{false};
+    ui::lancer_fil([&] {
+        ui::lancer_fil([&] {
+            ui::pause(30ms);
+            petit_fils = true;
+        });
+    });
+    ui::attendre_fils();
+    EXPECT_TRUE(petit_fils);
+}
