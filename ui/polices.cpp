@@ -3,9 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <unordered_map>
+
 namespace ui {
 
-QFont police(std::string_view description) {
+namespace {
+
+QFont construire(std::string_view description) {
     const QStringList mots =
         QString::fromUtf8(description.data(), qsizetype(description.size()))
             .split(' ', Qt::SkipEmptyParts);
@@ -46,6 +51,16 @@ QFont police(std::string_view description) {
     f.setUnderline(souligne);
     f.setStrikeOut(barre);
     return f;
+}
+
+}  // namespace
+
+QFont police(std::string_view description) {
+    // A tick draws a number every 0.1 s: resolving its font once is enough.
+    thread_local std::unordered_map<std::string, QFont> deja;
+    auto it = deja.find(std::string(description));
+    if (it == deja.end()) it = deja.emplace(std::string(description), construire(description)).first;
+    return it->second;
 }
 
 }  // namespace ui

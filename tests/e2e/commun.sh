@@ -1,0 +1,122 @@
+# Shared by the end-to-end tests: a private X server, the real game started
+# in a copy of run/, and real input events sent to it from outside.
+# Usage: source commun.sh ZENTIRO_BINARY FERMER_FENETRE_BINARY RUN_DIR
+set -euo pipefail
+
+BIN=$(readlink -f "$1")
+FERMER=$(readlink -f "$2")
+RUN=$(readlink -f "$3")
+TRAVAIL=$(mktemp -d)
+JEU_PID=""
+XVFB_PID=""
+WM_PID=""
+
+echouer() {
+    echo "ÉCHEC : $*" >&2
+    if [[ -f "$TRAVAIL/sortie.txt" ]]; then
+        echo "--- sortie du jeu (fin)" >&2
+        tail -20 "$TRAVAIL/sortie.txt" >&2
+        echo "--- erreurs du jeu" >&2
+        cat "$TRAVAIL/erreurs.txt" >&2
+    fi
+    exit 1
+}
+
+nettoyer() {
+    [[ -n "$JEU_PID" ]] && kill -9 "$JEU_PID" 2>/dev/null || true
+    [[ -n "$WM_PID" ]] && kill "$WM_PID" 2>/dev/null || true
+    [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$TRAVAIL"
+}
+trap nettoyer EXIT
+
+# A display number nobody uses, then Xvfb on it.
+demarrer_x() {
+    local n=$((RANDOM % 400 + 400))
+    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+        [[ -e /tmp/.X11-unix/X$n ]] && return 0
+        sleep 0.05
+    done
+    echouer "Xvfb n'a pas démarré"
+}
+
+# A light window manager, for the tests that need one to honour size hints.
+demarrer_wm() {
+    openbox >/dev/null 2>&1 &
+    WM_PID=$!
+    sleep 0.5
+}
+
+# Copies run/ and starts the game there; waits for its window.
+demarrer_jeu() {
+    cp -a "$RUN/." "$TRAVAIL/"
+    (cd "$TRAVAIL" && SDL_AUDIODRIVER=dummy exec "$BIN" >"$TRAVAIL/sortie.txt" 2>"$TRAVAIL/erreurs.txt") &
+    JEU_PID=$!
+    FENETRE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zentiro$' | head -1) ||
+        echouer "la fenêtre Zentiro n'est pas apparue"
+    eval "$(xdotool getwindowgeometry --shell "$FENETRE")"
+    ORIGINE_X=$X
+    ORIGINE_Y=$Y
+    sleep 0.5
+}
+
+base() { echo "$TRAVAIL/ClassementDesJoueurs.db"; }
+
+# A press and release of the left button at (x, y) of the window.
+cliquer() {
+    xdotool mousemove --sync $((ORIGINE_X + $1)) $((ORIGINE_Y + $2)) click 1
+}
+
+taper() { xdotool type --delay 30 "$1"; }
+
+# The window's picture, saved to the file given.
+capturer() { import -window root "$1"; }
+
+# Bounding box "x y w h" of the pixels of one colour in a picture, in window
+# coordinates; empty when there is none.
+zone_couleur() {
+    local boite
+    boite=$(convert "$1" +transparent "$2" -trim -format '%w %h %X %Y' info: 2>/dev/null || true)
+    read -r w h x y <<<"$boite"
+    # -trim of a picture with no such pixel leaves a 1x1 page.
+    if [[ -z "${w:-}" || "$w" -le 1 ]]; then return 0; fi
+    echo "$((x - ORIGINE_X)) $((y - ORIGINE_Y)) $w $h"
+}
+
+# Number of pixels of one colour in a picture.
+pixels_couleur() {
+    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# True while the game's process runs (an ended child that is not yet reaped
+# is a zombie, which kill -0 would still find).
+vivant() {
+    local etat
+    etat=$(awk '{print $3}' "/proc/$JEU_PID/stat" 2>/dev/null || true)
+    [[ -n "$etat" && "$etat" != Z ]]
+}
+
+# Sends the window manager's close request and returns the milliseconds the
+# process took to end (fails past 3 s).
+fermer_et_mesurer() {
+    local debut fin
+    debut=$(date +%s%N)
+    "$FERMER" "$FENETRE"
+    for _ in $(seq 300); do
+        if ! vivant; then
+            fin=$(date +%s%N)
+            wait "$JEU_PID" 2>/dev/null || true
+            JEU_PID=""
+            echo $(((fin - debut) / 1000000))
+            return 0
+        fi
+        sleep 0.01
+    done
+    echouer "le jeu ne s'est pas arrêté 3 s après la demande de fermeture"
+}
+
+lignes_base() { sqlite3 "$(base)" "$1"; }
