@@ -1,9 +1,15 @@
 #pragma once
 // The two audio cues over SDL2_mixer. Every call returns at once; when no
 // device or file could be had, the cue is silent and the game goes on.
+// Any call is safe in any order and from any thread (the round thread plays
+// gmS while the UI thread may stop the music or shut everything down).
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 // Starts SDL audio, opens the mixer, loads Audio/music.mp3 then
-// Audio/gmSound.wav (relative to the working directory).
+// Audio/gmSound.wav (relative to the working directory). Each thing that
+// cannot be had writes one warning line to stderr. Nothing when already open.
 void demarrer_audio();
 // Title music from its beginning, once.
 void jouer_musique();
@@ -13,3 +19,12 @@ void arreter_musique();
 void jouer_gmS();
 // Stops every sound, frees both cues, closes the mixer, quits SDL.
 void couper_audio();
+
+// True between a demarrer_audio that opened the mixer and couper_audio.
+bool audio_ouvert();
+
+// The loaded cues, null when missing or shut down. Owned by the five
+// operations above, which guard them with their own lock: read them only
+// from the thread that starts and shuts down the audio.
+extern Mix_Chunk* gmS;
+extern Mix_Music* musique_titre;

@@ -1,1 +1,4 @@
 # Sources of results/, appended to the core library.
+list(APPEND ZENTIRO_SOURCES
+  results/calcul.cpp
+  results/record.cpp)

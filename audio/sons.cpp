@@ -1,0 +1,99 @@
+#include "audio/sons.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <mutex>
+
+Mix_Chunk* gmS = nullptr;
+Mix_Music* musique_titre = nullptr;
+
+namespace {
+
+// SDL_mixer serialises its own playback, but not our two pointers and the
+// open flag: without this lock a shut-down on the UI thread could free gmS
+// while the round thread hands it to Mix_PlayChannel. No SDL_mixer hook
+// calls back into this file, so holding it across mixer calls cannot
+// deadlock with the mixing thread.
+std::mutex verrou;
+bool ouvert = false;
+
+// Large enough not to crackle on a busy desktop, small enough that the
+// round-start sound is heard with the countdown.
+constexpr int taille_tampon = 2048;
+
+void avertir(const char* quoi) {
+    std::fprintf(stderr, "Zentiro : son indisponible (%s) : %s\n", quoi, SDL_GetError());
+}
+
+} // namespace
+
+void demarrer_audio() {
+    std::lock_guard garde(verrou);
+    if (ouvert)
+        return;
+    if (SDL_Init(SDL_INIT_AUDIO) != 0) {
+        avertir("SDL audio");
+        SDL_Quit();
+        return;
+    }
+    // Loads the MP3 decoder up front; should it be missing, loading the
+    // music below fails and says so.
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
+                      taille_tampon) != 0) {
+        avertir("sortie audio");
+        Mix_Quit();
+        SDL_Quit();
+        return;
+    }
+    ouvert = true;
+    musique_titre = Mix_LoadMUS("Audio/music.mp3");
+    if (!musique_titre)
+        avertir("Audio/music.mp3");
+    gmS = Mix_LoadWAV("Audio/gmSound.wav");
+    if (!gmS)
+        avertir("Audio/gmSound.wav");
+}
+
+void jouer_musique() {
+    std::lock_guard garde(verrou);
+    // 0 loops: played once, then silence (SDL_mixer also reads 1 as once).
+    if (ouvert && musique_titre)
+        Mix_PlayMusic(musique_titre, 0);
+}
+
+void arreter_musique() {
+    std::lock_guard garde(verrou);
+    if (ouvert)
+        Mix_HaltMusic();
+}
+
+void jouer_gmS() {
+    std::lock_guard garde(verrou);
+    // -1: the first free channel; when all are busy the cue is skipped.
+    if (ouvert && gmS)
+        Mix_PlayChannel(-1, gmS, 0);
+}
+
+void couper_audio() {
+    std::lock_guard garde(verrou);
+    if (!ouvert)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_FreeMusic(musique_titre);
+    musique_titre = nullptr;
+    Mix_FreeChunk(gmS);
+    gmS = nullptr;
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_Quit();
+    ouvert = false;
+}
+
+bool audio_ouvert() {
+    std::lock_guard garde(verrou);
+    return ouvert;
+}

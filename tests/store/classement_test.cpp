@@ -1,0 +1,301 @@
+// The store on real SQLite files in temporary folders.
+#include "store/classement.h"
+#include "dossier.h"
+#include "sql_brut.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Magasin : public testing::Test {
+protected:
+    void SetUp() override { base.ouvrir(fichier); }
+
+    DossierTemporaire dossier;
+    std::string fichier = dossier / "ClassementDesJoueurs.db";
+    Classement base;
+    Curseur curseur{base};
+};
+
+std::vector<std::string> pseudos(const std::vector<LigneClassement>& lignes) {
+    std::vector<std::string> p;
+    for (const auto& l : lignes)
+        p.push_back(texte(l[0]));
+    return p;
+}
+
+TEST_F(Magasin, FichierAbsentTableCreee) {
+    ASSERT_TRUE(fs::exists(fichier));
+    const auto colonnes =
+        sql_brut(fichier, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('players')");
+    const Lignes attendu = {{"Pseudo", "TEXT", "1", "1"},
+                            {"CiblesTouchées", "INTEGER", "1", "0"},
+                            {"ClicsRatés", "INTEGER", "1", "0"},
+                            {"CiblesParSec", "REAL", "1", "0"},
+                            {"Score", "REAL", "1", "0"}};
+    EXPECT_EQ(colonnes, attendu);
+}
+
+TEST_F(Magasin, TableVide) {
+    EXPECT_TRUE(curseur.requete_classement().empty());
+    EXPECT_TRUE(curseur.requete_liste_noms().empty());
+    EXPECT_TRUE(curseur.requete_tous_les_noms().empty());
+    EXPECT_TRUE(curseur.requete_scores("Zoé").empty());
+    EXPECT_FALSE(curseur.requete_score("Zoé").has_value());
+}
+
+TEST_F(Magasin, LesSixRequetes) {
+    curseur.insertion_record("Zoé", 20, 3, 2.0, 36.54);
+    curseur.insertion_record("Léo", 13, 0, 1.3, 16.9);
+    curseur.insertion_record("Max", 20, 0, 2.0, 40.0);
+
+    const auto lignes = curseur.requete_classement();
+    ASSERT_EQ(lignes.size(), 3u);
+    // Each figure comes back with its kind: counts whole, the rest real,
+    // 40.0 included.
+    const LigneClassement max = {std::string("Max"), 20LL, 0LL, 2.0, 40.0};
+    const LigneClassement zoe = {std::string("Zoé"), 20LL, 3LL, 2.0, 36.54};
+    const LigneClassement leo = {std::string("Léo"), 13LL, 0LL, 1.3, 16.9};
+    EXPECT_EQ(lignes[0], max);
+    EXPECT_EQ(lignes[1], zoe);
+    EXPECT_EQ(lignes[2], leo);
+    EXPECT_EQ(texte(lignes[0][4]), "40.0");
+
+    EXPECT_EQ(curseur.requete_liste_noms(), (std::vector<std::string>{"Léo", "Max", "Zoé"}));
+    auto tous = curseur.requete_tous_les_noms();
+    std::sort(tous.begin(), tous.end());
+    EXPECT_EQ(tous, (std::vector<std::string>{"Léo", "Max", "Zoé"}));
+    EXPECT_EQ(curseur.requete_scores("Léo"), std::vector<Valeur>{16.9});
+    EXPECT_EQ(curseur.requete_score("Zoé"), Valeur{36.54});
+
+    curseur.mise_a_jour_record(22, 6, 2.2, 43.01, "Zoé");
+    // Seen at once by every query, and by another connection: committed.
+    EXPECT_EQ(pseudos(curseur.requete_classement()),
+              (std::vector<std::string>{"Zoé", "Max", "Léo"}));
+    const LigneClassement zoe2 = {std::string("Zoé"), 22LL, 6LL, 2.2, 43.01};
+    EXPECT_EQ(curseur.requete_classement()[0], zoe2);
+    EXPECT_EQ(curseur.requete_liste_noms(), (std::vector<std::string>{"Léo", "Max", "Zoé"}));
+    EXPECT_EQ(curseur.requete_score("Zoé"), Valeur{43.01});
+    EXPECT_EQ(sql_brut(fichier, "SELECT \"CiblesTouchées\", Score FROM players WHERE Pseudo = 'Zoé'"),
+              (Lignes{{"22", "43.01"}}));
+}
+
+TEST_F(Magasin, NomsPiegesStockesEtRetrouvesTelsQuels) {
+    const std::vector<std::string> noms = {
+        "O'Brien",      "a\"b",  "x'; DROP TABLE players; --", "--", "; --", "?",
+        "Zoé",          "zoé",   "ZOÉ",                        "Zoe",
+        "Zoe\xCC\x81", // e followed by a combining accent: not the same bytes as é
+        " Zoé",        "Zoé ", "",
+    };
+    long long n = 0;
+    for (const auto& nom : noms) {
+        ++n;
+        curseur.insertion_record(nom, n, 0, 0.0, static_cast<double>(n));
+    }
+    n = 0;
+    for (const auto& nom : noms) {
+        ++n;
+        SCOPED_TRACE(nom);
+        EXPECT_EQ(curseur.requete_scores(nom), std::vector<Valeur>{static_cast<double>(n)});
+    }
+    EXPECT_EQ(curseur.requete_tous_les_noms().size(), noms.size());
+    curseur.mise_a_jour_record(99, 0, 9.9, 980.1, "x'; DROP TABLE players; --");
+    EXPECT_EQ(curseur.requete_score("x'; DROP TABLE players; --"), Valeur{980.1});
+    EXPECT_EQ(curseur.requete_score("O'Brien"), Valeur{1.0});
+    EXPECT_FALSE(curseur.requete_score("zOé").has_value());
+}
+
+TEST_F(Magasin, ListeDesNomsEnOrdreDesOctets) {
+    for (const char* nom : {"éric", "zoé", "Zoé", "anne", "Élise", "zz", "z", "émile", "Émile"})
+        curseur.insertion_record(nom, 1, 0, 0.1, 0.1);
+    // Upper case before lower case, z before any accented letter.
+    const std::vector<std::string> attendu = {"Zoé", "anne", "z", "zoé", "zz",
+                                              "Élise", "Émile", "émile", "éric"};
+    EXPECT_EQ(curseur.requete_liste_noms(), attendu);
+}
+
+TEST_F(Magasin, ClassementParScoreDecroissantNegatifsCompris) {
+    curseur.insertion_record("moins", 1, 4, 0.1, -0.1);
+    curseur.insertion_record("zero-", 0, 5, 0.0, -0.0);
+    curseur.insertion_record("pire", 2, 100, 0.2, -1.6);
+    curseur.insertion_record("a", 20, 3, 2.0, 36.54);
+    curseur.insertion_record("b", 20, 3, 2.0, 36.54);
+    curseur.insertion_record("max", 20, 0, 2.0, 40.0);
+    curseur.insertion_record("zero", 0, 0, 0.0, 0.0);
+
+    const auto lignes = curseur.requete_classement();
+    auto p = pseudos(lignes);
+    ASSERT_EQ(p.size(), 7u);
+    EXPECT_EQ(p[0], "max");
+    // Equal scores are neighbours in either order.
+    std::sort(p.begin() + 1, p.begin() + 3);
+    std::sort(p.begin() + 3, p.begin() + 5);
+    EXPECT_EQ(p, (std::vector<std::string>{"max", "a", "b", "zero", "zero-", "moins", "pire"}));
+    // A REAL column keeps -0.0 as the whole number 0 on disk: it reads back
+    // as +0.0 and shows as 0.0 on the leaderboard. -0.0 == 0.0 numerically,
+    // so the record rule is not affected.
+    const auto stocke = curseur.requete_score("zero-");
+    ASSERT_TRUE(stocke && std::holds_alternative<double>(*stocke));
+    EXPECT_EQ(std::get<double>(*stocke), 0.0);
+    EXPECT_FALSE(std::signbit(std::get<double>(*stocke)));
+}
+
+TEST_F(Magasin, InsertionEnDoubleRefuseeSansRienEcrire) {
+    curseur.insertion_record("Zoé", 20, 3, 2.0, 36.54);
+    EXPECT_THROW(curseur.insertion_record("Zoé", 33, 10, 3.3, 98.46), ErreurClassement);
+    EXPECT_EQ(curseur.requete_classement(),
+              (std::vector<LigneClassement>{{std::string("Zoé"), 20LL, 3LL, 2.0, 36.54}}));
+}
+
+TEST_F(Magasin, FichierVerrouilleUnInstantLEcritureAttend) {
+    // Another program holds the write lock for 300 ms; the record waits for
+    // it instead of failing.
+    sqlite3* autre = nullptr;
+    ASSERT_EQ(sqlite3_open(fichier.c_str(), &autre), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(autre, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread liberation([autre] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_NO_THROW(curseur.insertion_record("Zoé", 20, 3, 2.0, 36.54));
+    liberation.join();
+    sqlite3_close(autre);
+    EXPECT_EQ(curseur.requete_score("Zoé"), Valeur{36.54});
+}
+
+TEST(Ouverture, FichierExistantGardeSesLignesEtSesTables) {
+    DossierTemporaire dossier;
+    const std::string fichier = dossier / "ClassementDesJoueurs.db";
+    sql_brut(fichier, "CREATE TABLE autre(x); INSERT INTO autre VALUES(7)");
+    {
+        Classement base;
+        base.ouvrir(fichier);
+        Curseur(base).insertion_record("Zoé", 20, 3, 2.0, 36.54);
+    }
+    Classement base;
+    base.ouvrir(fichier);
+    EXPECT_EQ(Curseur(base).requete_liste_noms(), std::vector<std::string>{"Zoé"});
+    EXPECT_EQ(sql_brut(fichier, "SELECT x FROM autre"), (Lignes{{"7"}}));
+}
+
+TEST(Ouverture, FichierQuiNestPasUneBaseLaisseIntact) {
+    DossierTemporaire dossier;
+    const std::string fichier = dossier / "ClassementDesJoueurs.db";
+    std::string octets = "Ceci n'est pas une base de données.\n";
+    while (octets.size() < 8192)
+        octets += octets;
+    ecrire(fichier, octets);
+    Classement base;
+    try {
+        base.ouvrir(fichier);
+        FAIL() << "ouverture acceptée";
+    } catch (const ErreurClassement& e) {
+        EXPECT_NE(std::string(e.what()).find(fichier), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("not a database"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(base.ouvert());
+    EXPECT_EQ(contenu(fichier), octets);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator()), 1);
+}
+
+TEST(Ouverture, CheminImpossible) {
+    DossierTemporaire dossier;
+    for (const std::string& chemin : {dossier / "absent/ClassementDesJoueurs.db", dossier / ""}) {
+        Classement base;
+        try {
+            base.ouvrir(chemin);
+            ADD_FAILURE() << chemin << " ouvert";
+        } catch (const ErreurClassement& e) {
+            EXPECT_NE(std::string(e.what()).find(chemin), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Curseur, SansConnexionLeve) {
+    Classement base;
+    Curseur curseur(base);
+    EXPECT_THROW(curseur.requete_classement(), ErreurClassement);
+    EXPECT_THROW(curseur.insertion_record("Zoé", 1, 0, 0.1, 0.1), ErreurClassement);
+}
+
+// Runs f in a child process without the rights of root, so that file
+// permissions apply even when the tests run as root. The exit status is f's.
+template <class F>
+int sans_privileges(F f) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        _exit(f());
+    }
+    int statut = 0;
+    waitpid(pid, &statut, 0);
+    return WIFEXITED(statut) ? WEXITSTATUS(statut) : 200;
+}
+
+TEST(Ouverture, FichierEnLectureSeuleEcrituresRefusees) {
+    DossierTemporaire dossier;
+    const std::string fichier = dossier / "ClassementDesJoueurs.db";
+    {
+        Classement base;
+        base.ouvrir(fichier);
+        Curseur(base).insertion_record("Zoé", 20, 3, 2.0, 36.54);
+    }
+    fs::permissions(dossier.chemin(), fs::perms::owner_all | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    fs::permissions(fichier, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string avant = contenu(fichier);
+
+    // 0: reads work and both writes were refused with the store's error.
+    const int resultat = sans_privileges([&] {
+        try {
+            Classement base;
+            base.ouvrir(fichier);
+            Curseur curseur(base);
+            if (curseur.requete_liste_noms() != std::vector<std::string>{"Zoé"})
+                return 1;
+            int refus = 0;
+            try {
+                curseur.insertion_record("Léo", 13, 0, 1.3, 16.9);
+            } catch (const ErreurClassement& e) {
+                refus += std::string(e.what()).find("readonly") != std::string::npos;
+            }
+            try {
+                curseur.mise_a_jour_record(33, 10, 3.3, 98.46, "Zoé");
+            } catch (const ErreurClassement& e) {
+                refus += std::string(e.what()).find("readonly") != std::string::npos;
+            }
+            return refus == 2 ? 0 : 2;
+        } catch (const ErreurClassement&) {
+            return 3;
+        }
+    });
+    EXPECT_EQ(resultat, 0);
+    EXPECT_EQ(contenu(fichier), avant);
+    EXPECT_EQ(sql_brut(fichier, "SELECT * FROM players"),
+              (Lignes{{"Zoé", "20", "3", "2.0", "36.54"}}));
+}
+
+TEST(Globaux, ClassementEtCursor) {
+    DossierTemporaire dossier;
+    classement.ouvrir(dossier / "ClassementDesJoueurs.db");
+    cursor.insertion_record("Zoé", 20, 0, 2.0, 40.0);
+    EXPECT_EQ(cursor.requete_score("Zoé"), Valeur{40.0});
+    classement.fermer();
+    EXPECT_THROW(cursor.requete_classement(), ErreurClassement);
+}
+
+} // namespace
