@@ -2,4 +2,4 @@
 list(APPEND ZENTIRO_SOURCES
   app/demarrage.cpp
   app/fenetre.cpp
-  app/menu_temporaire.cpp)
+)

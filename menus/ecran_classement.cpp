@@ -1,0 +1,101 @@
+#include "menus/ecran_classement.h"
+
+#include "menus/apparence.h"
+#include "menus/modele_classement.h"
+#include "store/classement.h"
+#include "ui/diag.h"
+#include "ui/polices.h"
+#include "ui/widgets.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include <iostream>
+
+namespace {
+
+constexpr int hauteur_ligne = 45;
+
+// Every row has the same height, whatever its font asks for.
+class DelegueLigne : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(hauteur_ligne);
+        return s;
+    }
+};
+
+// The table's own scroll bar stays hidden and follows ours, and ours follows
+// it: the wheel or the keys on the table move our slider too.
+void lier(QTreeView* tableau, QScrollBar* scrollbar) {
+    QScrollBar* interne = tableau->verticalScrollBar();
+    auto copier = [interne, scrollbar] {
+        scrollbar->setRange(interne->minimum(), interne->maximum());
+        scrollbar->setPageStep(interne->pageStep());
+        scrollbar->setSingleStep(interne->singleStep());
+    };
+    // A table that never needs scrolling never changes its range: start
+    // from where it stands, not from a bare scroll bar's 0 to 99.
+    copier();
+    QObject::connect(interne, &QAbstractSlider::rangeChanged, scrollbar, copier);
+    // The view sets its page step just after its range, with no signal of
+    // its own: take it once the view's update is over.
+    QObject::connect(interne, &QAbstractSlider::rangeChanged, scrollbar, copier,
+                     Qt::QueuedConnection);
+    QObject::connect(interne, &QAbstractSlider::valueChanged, scrollbar, &QAbstractSlider::setValue);
+    QObject::connect(scrollbar, &QAbstractSlider::valueChanged, interne, &QAbstractSlider::setValue);
+}
+
+TextesClassement lire_classement() {
+    try {
+        const std::vector<LigneClassement> lignes = cursor.requete_classement();
+        ui::diag(texte_diag(lignes));
+        return TextesClassement(lignes);
+    } catch (const ErreurClassement& e) {
+        std::cerr << "Zentiro : classement illisible (" << e.what() << ")" << std::endl;
+        return {};
+    }
+}
+
+}  // namespace
+
+void construire_classement(QFrame* F2, std::function<void()> retour) {
+    auto* tableau = new QTreeView(F2);
+    tableau->resize(1200, 500);
+    ui::placer(tableau, 40, 20);
+
+    auto* scrollbar = new QScrollBar(Qt::Vertical, F2);
+    scrollbar->resize(scrollbar->sizeHint().width(), 500);
+    ui::placer(scrollbar, 1242, 20);
+    couleurs_par_defaut(scrollbar);
+    tableau->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableau->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lier(tableau, scrollbar);
+
+    couleurs_par_defaut(tableau);
+    tableau->setStyle(style_clam());
+    tableau->header()->setStyle(style_clam());
+    tableau->setFont(ui::police("arial 20"));
+    tableau->header()->setFont(ui::police("Impact 13"));
+    tableau->setItemDelegate(new DelegueLigne(tableau));
+    // One height for all rows: the view then never measures a million of them.
+    tableau->setUniformRowHeights(true);
+    // Places are top-level rows with no children: no room kept for a branch.
+    tableau->setRootIsDecorated(false);
+    // Six equal columns that fill the table exactly, its border included, so
+    // that it never scrolls sideways.
+    tableau->header()->setSectionResizeMode(QHeaderView::Stretch);
+
+    tableau->setModel(new ModeleClassement(lire_classement(), tableau));
+
+    QPushButton* B1 = ui::bouton(F2, "Retour", "Impact 40");
+    couleurs_par_defaut(B1);
+    QObject::connect(B1, &QPushButton::clicked, B1, [retour = std::move(retour)] { retour(); });
+    ui::placer(B1, 50, 576);
+}

@@ -1,0 +1,49 @@
+#include "menus/modele_classement.h"
+
+#include <array>
+
+namespace {
+
+// The tree column's heading, then each named column's identifier, which is
+// also its heading.
+const std::array<const char*, 6> entetes = {"Classement",     "Pseudo",
+                                            "CiblesTouchées", "ClicsRatés",
+                                            "CiblesTouchés/Secondes", "Score"};
+
+}  // namespace
+
+ModeleClassement::ModeleClassement(TextesClassement lignes, QObject* parent)
+    : QAbstractTableModel(parent), lignes_(std::move(lignes)) {}
+
+int ModeleClassement::rowCount(const QModelIndex& parent) const {
+    // A tree view asks every row for children: there are none.
+    return parent.isValid() ? 0 : static_cast<int>(lignes_.lignes());
+}
+
+int ModeleClassement::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entetes.size());
+}
+
+QVariant ModeleClassement::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const auto ligne = static_cast<std::size_t>(index.row());
+    if (role == Qt::DisplayRole) {
+        // The place is the row's position in the query's order, from 1, so
+        // equal scores get different, consecutive places.
+        if (index.column() == 0) return QString::number(index.row() + 1);
+        const std::string_view t =
+            lignes_.cellule(ligne, static_cast<std::size_t>(index.column() - 1));
+        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    }
+    // The places are the only cells whose alignment is ours.
+    if (role == Qt::TextAlignmentRole && index.column() == 0)
+        return int(Qt::AlignCenter);  // read back with toInt() by the delegate
+    return {};
+}
+
+QVariant ModeleClassement::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < static_cast<int>(entetes.size()))
+        return QString::fromUtf8(entetes[static_cast<std::size_t>(section)]);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

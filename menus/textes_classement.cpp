@@ -1,0 +1,64 @@
+#include "menus/textes_classement.h"
+
+#include <variant>
+
+TextesClassement::TextesClassement(const std::vector<LigneClassement>& lignes) {
+    bornes_.reserve(lignes.size() * colonnes + 1);
+    for (const LigneClassement& ligne : lignes) {
+        for (const Valeur& v : ligne) {
+            bornes_.push_back(textes_.size());
+            if (const auto* s = std::get_if<std::string>(&v))
+                textes_ += *s;  // no copy for the one kind that is text already
+            else
+                textes_ += texte(v);
+        }
+    }
+    bornes_.push_back(textes_.size());
+    textes_.shrink_to_fit();
+}
+
+std::string_view TextesClassement::cellule(std::size_t ligne, std::size_t colonne) const {
+    const std::size_t i = ligne * colonnes + colonne;
+    return std::string_view(textes_).substr(bornes_[i], bornes_[i + 1] - bornes_[i]);
+}
+
+namespace {
+
+void ajouter_cite(std::string& sortie, const std::string& s) {
+    sortie += '\'';
+    for (const char c : s) {
+        switch (c) {
+        case '\'': sortie += "\\'"; break;
+        case '\\': sortie += "\\\\"; break;
+        case '\n': sortie += "\\n"; break;
+        case '\r': sortie += "\\r"; break;
+        case '\t': sortie += "\\t"; break;
+        default: sortie += c;
+        }
+    }
+    sortie += '\'';
+}
+
+}  // namespace
+
+std::string texte_diag(const std::vector<LigneClassement>& lignes) {
+    std::string sortie = "[";
+    bool premiere = true;
+    for (const LigneClassement& ligne : lignes) {
+        sortie += premiere ? "(" : ", (";
+        premiere = false;
+        for (std::size_t c = 0; c < ligne.size(); ++c) {
+            if (c > 0) sortie += ", ";
+            const Valeur& v = ligne[c];
+            if (const auto* s = std::get_if<std::string>(&v))
+                ajouter_cite(sortie, *s);
+            else if (std::holds_alternative<std::monostate>(v))
+                sortie += "None";
+            else
+                sortie += texte(v);
+        }
+        sortie += ')';
+    }
+    sortie += ']';
+    return sortie;
+}

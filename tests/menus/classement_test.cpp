@@ -1,0 +1,183 @@
+// The leaderboard screen: its rows as the store ranks them, its table and
+// scroll bar, its diagnostic line, and a store that cannot be read.
+#include "outils.h"
+#include "ui/couleurs.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <sqlite3.h>
+
+using essai::bouton;
+using essai::cliquer;
+using essai::ligne;
+using essai::tableau;
+
+namespace {
+
+class EcranClassement : public essai::EnvMenu {
+protected:
+    // Many rows in one transaction: one commit instead of one per row.
+    void joueurs(int n) {
+        ASSERT_EQ(sqlite3_exec(classement.db(), "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (int i = 0; i < n; ++i)
+            cursor.insertion_record("joueur" + std::to_string(i), i % 40, i % 7, (i % 40) / 10.0,
+                                    i * 0.5);
+        ASSERT_EQ(sqlite3_exec(classement.db(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+};
+
+QScrollBar* barre(QWidget* F2) {
+    for (auto* b : F2->findChildren<QScrollBar*>())
+        if (b->parentWidget() == F2) return b;
+    return nullptr;
+}
+
+// The row at the table's top edge.
+int premiere_visible(QTreeView* t) { return t->indexAt(QPoint(5, 5)).row(); }
+
+}  // namespace
+
+TEST_F(EcranClassement, MeilleurScoreDAbordPlacesConsecutives) {
+    const std::string sql = "Robert'); DROP TABLE players;--";
+    cursor.insertion_record("moyen", 10, 2, 1.0, 8.59);
+    cursor.insertion_record(sql, 5, 0, 0.5, 2.5);
+    cursor.insertion_record("négatif", 1, 9, 0.1, -0.2);
+    cursor.insertion_record("alice", 20, 0, 2.0, 40.0);
+    cursor.insertion_record("égal_a", 7, 1, 0.7, 4.2);
+    cursor.insertion_record("zéro", 0, 0, 0.0, 0.0);
+    cursor.insertion_record("égal_b", 7, 1, 0.7, 4.2);
+
+    auto m = titre();
+    QTreeView* t = tableau(m->F2);
+    ASSERT_EQ(t->model()->rowCount(), 7);
+    EXPECT_EQ(ligne(t, 0), (QStringList{"1", "alice", "20", "0", "2.0", "40.0"}));
+    EXPECT_EQ(ligne(t, 1), (QStringList{"2", "moyen", "10", "2", "1.0", "8.59"}));
+    // Equal scores: two different places, one after the other.
+    EXPECT_EQ(ligne(t, 2)[0], "3");
+    EXPECT_EQ(ligne(t, 3)[0], "4");
+    EXPECT_EQ((QSet<QString>{ligne(t, 2)[1], ligne(t, 3)[1]}), (QSet<QString>{"égal_a", "égal_b"}));
+    EXPECT_EQ(ligne(t, 4), (QStringList{"5", QString::fromStdString(sql), "5", "0", "0.5", "2.5"}));
+    EXPECT_EQ(ligne(t, 5), (QStringList{"6", "zéro", "0", "0", "0.0", "0.0"}));
+    EXPECT_EQ(ligne(t, 6), (QStringList{"7", "négatif", "1", "9", "0.1", "-0.2"}));
+
+    // Only the places are aligned by us: centred.
+    const auto* modele = t->model();
+    EXPECT_EQ(modele->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    for (int c = 1; c < 6; ++c) EXPECT_FALSE(modele->index(0, c).data(Qt::TextAlignmentRole).isValid());
+}
+
+TEST_F(EcranClassement, TableauEtBarreCommeDecrits) {
+    joueurs(3);
+    auto m = titre();
+    cliquer(bouton(m->F1, "Classement"));
+    QTreeView* t = tableau(m->F2);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->geometry(), QRect(40, 20, 1200, 500));
+    QScrollBar* b = barre(m->F2);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->orientation(), Qt::Vertical);
+    EXPECT_EQ(b->geometry(), QRect(1242, 20, b->sizeHint().width(), 500));
+    EXPECT_TRUE(b->isVisible());
+    // Three rows fit: nothing to scroll.
+    essai::laisser_tourner(std::chrono::milliseconds(50));
+    EXPECT_EQ(b->minimum(), 0);
+    EXPECT_EQ(b->maximum(), 0);
+    // The table's own bars never show: ours stands beside it.
+    EXPECT_EQ(t->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(t->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    QStringList entetes;
+    for (int c = 0; c < t->model()->columnCount(); ++c)
+        entetes << t->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(entetes, (QStringList{"Classement", "Pseudo", "CiblesTouchées", "ClicsRatés",
+                                    "CiblesTouchés/Secondes", "Score"}));
+    // The columns fill the table and no more.
+    EXPECT_EQ(t->header()->length(), t->viewport()->width());
+
+    EXPECT_EQ(t->header()->font().family(), "Liberation Sans Narrow");
+    EXPECT_EQ(t->header()->font().pointSize(), 13);
+    EXPECT_EQ(t->font().family(), "Liberation Sans");
+    EXPECT_EQ(t->font().pointSize(), 20);
+    EXPECT_EQ(t->style()->name().toLower(), "fusion");
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(t->visualRect(t->model()->index(r, 1)).height(), 45);
+    EXPECT_EQ(t->visualRect(t->model()->index(1, 1)).top() - t->visualRect(t->model()->index(0, 1)).top(),
+              45);
+    // A white table, not the panel's gray.
+    EXPECT_NE(t->palette().color(QPalette::Base), ui::couleur("gray"));
+
+    QPushButton* retour = bouton(m->F2, "Retour");
+    EXPECT_EQ(retour->pos(), QPoint(50, 576));
+    EXPECT_EQ(retour->size(), retour->sizeHint());
+    EXPECT_EQ(retour->font().pointSize(), 40);
+}
+
+TEST_F(EcranClassement, BarreEtTableauDefilentEnsemble) {
+    joueurs(300);
+    auto m = titre();
+    cliquer(bouton(m->F1, "Classement"));
+    QTreeView* t = tableau(m->F2);
+    QScrollBar* b = barre(m->F2);
+    // What a player sees a moment after the screen shows.
+    essai::laisser_tourner(std::chrono::milliseconds(100));
+    ASSERT_GT(b->maximum(), 0);
+    EXPECT_EQ(b->maximum(), t->verticalScrollBar()->maximum());
+    // A page is what the table shows.
+    EXPECT_EQ(b->pageStep(), t->verticalScrollBar()->pageStep());
+    EXPECT_GT(b->pageStep(), 5);
+    EXPECT_EQ(premiere_visible(t), 0);
+
+    // The scroll bar moves the table.
+    b->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(b->value(), 0);
+    EXPECT_EQ(premiere_visible(t), b->value());
+    b->setValue(b->maximum());
+    EXPECT_EQ(t->model()->index(premiere_visible(t), 0).data().toString(),
+              QString::number(b->maximum() + 1));
+    EXPECT_TRUE(t->viewport()->rect().contains(t->visualRect(t->model()->index(299, 0))));
+
+    // The table moved by other means moves the slider.
+    t->scrollToTop();
+    EXPECT_EQ(b->value(), 0);
+    QWheelEvent molette(QPointF(100, 100), t->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),
+                        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(t->viewport(), &molette);
+    EXPECT_GT(b->value(), 0);
+    EXPECT_EQ(b->value(), premiere_visible(t));
+    t->scrollTo(t->model()->index(250, 0));
+    EXPECT_EQ(b->value(), t->verticalScrollBar()->value());
+    EXPECT_TRUE(t->viewport()->rect().contains(t->visualRect(t->model()->index(250, 0))));
+}
+
+TEST_F(EcranClassement, LignesEcritesUneFoisSurUneLigne) {
+    testing::internal::CaptureStdout();
+    auto vide = titre();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[]\n");
+    EXPECT_EQ(tableau(vide->F2)->model()->rowCount(), 0);
+
+    cursor.insertion_record("alice", 20, 0, 2.0, 40.0);
+    cursor.insertion_record("l'as", 13, 4, 1.3, 14.3);
+    cliquer(bouton(vide->F1, "Jouer"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::internal::CaptureStdout();
+    start_Menu();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[('alice', 20, 0, 2.0, 40.0), ('l\\'as', 13, 4, 1.3, 14.3)]\n");
+}
+
+TEST_F(EcranClassement, MagasinIlisibleTableVide) {
+    cursor.insertion_record("alice", 20, 0, 2.0, 40.0);
+    classement.fermer();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    auto m = titre();
+    const std::string erreurs = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
+    EXPECT_TRUE(m->F1->isVisible());
+    cliquer(bouton(m->F1, "Classement"));
+    QTreeView* t = tableau(m->F2);
+    EXPECT_EQ(t->model()->rowCount(), 0);
+    EXPECT_EQ(t->model()->headerData(0, Qt::Horizontal).toString(), "Classement");
+}
