@@ -1,1 +1,6 @@
 # Sources of selection/, appended to the core library.
+list(APPEND ZENTIRO_SOURCES
+  selection/regle_pseudo.cpp
+  selection/modele_noms.cpp
+  selection/texte_noms.cpp
+  selection/menu.cpp)

@@ -1,0 +1,245 @@
+#include "selection/menu.h"
+
+#include "app/fenetre.h"
+#include "app/globaux.h"
+#include "audio/sons.h"
+#include "round/partie.h"
+#include "selection/modele_noms.h"
+#include "selection/regle_pseudo.h"
+#include "selection/texte_noms.h"
+#include "store/classement.h"
+#include "ui/canevas.h"
+#include "ui/diag.h"
+#include "ui/polices.h"
+#include "ui/pont.h"
+#include "ui/widgets.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+constexpr const char* NOIR = "#000000";
+constexpr const char* ROUGE = "#da1c1c";
+constexpr const char* MESSAGE_REGLE =
+    "Votre Pseudo ne doit pas contenir de Majuscules, de chiffres et de caractères spéciaux";
+constexpr const char* MESSAGE_DOUBLON =
+    "Ce nom d'utilisateur existe déjà, merci de le selectionner pour jouer avec ---->";
+
+// The list box: 17 average characters wide and 7 rows high in its font.
+constexpr const char* POLICE_LISTE = "Arial 40";
+constexpr int LISTE_CARACTERES = 17;
+constexpr int LISTE_LIGNES = 7;
+// Its separate scroll bar stands at a fixed place, over the list's right edge.
+constexpr int BARRE_X = 1260, BARRE_Y = 145, BARRE_HAUTEUR = 435;
+
+// A store that cannot answer must not take the screen down with it: say so
+// once on stderr and carry on as if the table were empty.
+template <class Requete>
+auto sans_panne(Requete requete) -> decltype(requete()) {
+    try {
+        return requete();
+    } catch (const ErreurClassement& e) {
+        std::cerr << "Zentiro : " << e.what() << std::endl;
+        return {};
+    }
+}
+
+QString qtexte(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+menu::menu(std::optional<std::string> PseudoEntré_) { cadre_vide(std::move(PseudoEntré_)); }
+
+void menu::cadre_vide(std::optional<std::string> pseudo) {
+    F1 = ui::panneau(jeu, "gray");
+    F1->raise();
+    F1->show();
+
+    C1 = new ui::Canevas(F1, "white", ui::LARGEUR, ui::HAUTEUR);
+    C1->show();
+
+    PseudoEntré = std::move(pseudo);
+
+    B1 = ui::bouton(F1, "Valider", "Arial 20");
+    QObject::connect(B1, &QPushButton::clicked, B1, [this] { Validation(); });
+    B2 = ui::bouton(F1, "Retour", "Impact 40");
+    QObject::connect(B2, &QPushButton::clicked, B2, [this] { quitter(); });
+
+    E1 = new QLineEdit(F1);
+    E1->setFont(ui::police("Arial 35 italic"));
+    ui::colorer(E1, "#cfc8c8");
+    E1->resize(320, 100);
+    E1->hide();
+
+    LB1 = new QListView(F1);
+    LB1->setFont(ui::police(POLICE_LISTE));
+    ui::colorer(LB1, "#cbcbcb");
+    const QFontMetrics fm(LB1->font());
+    modele_ = new ModeleNoms(LB1, fm.height());
+    LB1->setModel(modele_);
+    LB1->setSelectionMode(QAbstractItemView::SingleSelection);
+    LB1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row has the same height, so the view lays out 100 000 names
+    // without measuring each one; whole rows scroll, as in a list box.
+    LB1->setUniformItemSizes(true);
+    LB1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // SB1 is the list's scroll bar; the view's own ones stay hidden.
+    LB1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LB1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int bord = LB1->frameWidth();
+    LB1->resize(fm.horizontalAdvance(QChar('0')) * LISTE_CARACTERES + 2 * bord,
+                fm.height() * LISTE_LIGNES + 2 * bord);
+    LB1->hide();
+
+    SB1 = new QScrollBar(Qt::Vertical, F1);
+    SB1->setFocusPolicy(Qt::NoFocus);
+    SB1->resize(SB1->sizeHint().width(), BARRE_HAUTEUR);
+    SB1->hide();
+}
+
+void menu::Choix_du_pseudo() {
+    C1->texte(250, 200, "Creez un profil", "Arial 50", NOIR);
+    C1->texte(640, 360, "OU", "Arial 50 bold underline", NOIR);
+    C1->texte(1010, 100, "Séléctionnez un utilisateur déjà existant", "Arial 20", NOIR);
+    C1->texte(1010, 130, "(De préférence le votre !)", "Arial 10", NOIR);
+    ui::placer(E1, 75, 320);
+    ui::placer(B1, 180, 470);
+    ui::placer(B2, 50, 576);
+}
+
+void menu::affichageJoueurs() {
+    // Both ways: the view's own (hidden) scroll bar tells SB1 where the list
+    // stands, and SB1 moves the view. Equal values emit nothing, so the two
+    // never chase each other.
+    QScrollBar* interne = LB1->verticalScrollBar();
+    QScrollBar* barre = SB1;
+    const auto suivre = [interne, barre] {
+        barre->setPageStep(interne->pageStep());
+        barre->setRange(interne->minimum(), interne->maximum());
+        barre->setValue(interne->value());
+    };
+    // At once too: an empty list never changes its range, and SB1 must not
+    // keep a scroll bar's default one.
+    suivre();
+    QObject::connect(interne, &QScrollBar::rangeChanged, barre, suivre);
+    QObject::connect(interne, &QScrollBar::valueChanged, barre, &QScrollBar::setValue);
+    QObject::connect(barre, &QScrollBar::valueChanged, interne, &QScrollBar::setValue);
+
+    ui::placer(SB1, BARRE_X, BARRE_Y);
+    ui::placer(LB1, ui::LARGEUR - LB1->width(), (ui::HAUTEUR - LB1->height()) / 2);
+
+    modele_->remplir(sans_panne([] { return cursor.requete_liste_noms(); }));
+
+    QObject::connect(LB1->selectionModel(), &QItemSelectionModel::selectionChanged, LB1,
+                     [this] { Jouer_en_tant_que(); });
+}
+
+void menu::Validation() {
+    const QString saisie = E1->text();
+    if (!pseudo_conforme(saisie)) {
+        refus(MESSAGE_REGLE, 270, 250, "Arial 10");
+        return;
+    }
+    const std::string nom = saisie.toStdString();
+    const std::vector<std::string> noms = sans_panne([] { return cursor.requete_tous_les_noms(); });
+    ui::diag(texte_diag_noms(noms));
+    if (std::find(noms.begin(), noms.end(), nom) != noms.end()) {
+        refus(MESSAGE_DOUBLON, 290, 250, "Arial 13");
+        return;
+    }
+    lancement(nom);
+}
+
+void menu::refus(const char* message, double x, double y, const char* police) {
+    C1->tout_supprimer();
+    C1->texte(x, y, message, police, ROUGE);
+    Choix_du_pseudo();
+}
+
+void menu::rejoue() { lancement(PseudoEntré.value()); }
+
+void menu::lancement(const std::string& nom) {
+    QFrame* cadre = F1;
+    oublier_widgets();
+    ui::detruire(cadre);
+    auto p = std::make_shared<partie>(nom, 100, 0, 0, 0, 0, 0, 0, JournalClics{});
+    arreter_musique();
+    // No handle kept and no wait: the UI thread must go back to its event
+    // loop to carry out the round thread's drawing.
+    ui::lancer_fil([p] { p->démarage_partie(); });
+}
+
+void menu::Jouer_en_tant_que() {
+    if (!LB1) return;
+    const QModelIndexList choisis = LB1->selectionModel()->selectedIndexes();
+    if (choisis.isEmpty()) return;
+    const std::string nom = modele_->nom(choisis.first().row());
+    PseudoEntré = nom;
+
+    C1->tout_supprimer();
+    C1->texte(640, 180, qtexte("Jouer en tant que " + nom + " ?"), "Arial 50 bold", NOIR);
+    // The row may have gone since the list was filled (another program
+    // writing the file): the score is then left blank rather than guessed.
+    const std::vector<Valeur> scores = sans_panne([&] { return cursor.requete_scores(nom); });
+    const std::string score = scores.empty() ? std::string() : texte(scores.front());
+    C1->texte(640, 260, qtexte("Score du Joueur : " + score), "Arial 40", NOIR);
+
+    // Deferred deletions: this runs inside the list's own selection signal.
+    for (QWidget* w : std::initializer_list<QWidget*>{E1, B1, B2, LB1, SB1}) ui::detruire(w);
+    E1 = nullptr;
+    B1 = B2 = nullptr;
+    LB1 = nullptr;
+    SB1 = nullptr;
+    modele_ = nullptr;
+
+    QPushButton* b_accept = ui::bouton(F1, "Oui", "Arial 50");
+    QObject::connect(b_accept, &QPushButton::clicked, b_accept, [this] { rejoue(); });
+    QPushButton* b_retourmenu = ui::bouton(F1, "Non", "Arial 50");
+    QObject::connect(b_retourmenu, &QPushButton::clicked, b_retourmenu, [this] { annulation(); });
+    ui::placer(b_accept, 440, 380);
+    ui::placer(b_retourmenu, 640, 380);
+
+    ui::diag(nom);
+}
+
+void menu::annulation() {
+    QFrame* ancien = F1;
+    oublier_widgets();
+    ui::detruire(ancien);
+    cadre_vide(std::nullopt);
+    // The old frame, which kept this object alive, is on its way out.
+    if (auto moi = moi_.lock()) ui::confier(F1, moi);
+    affichageJoueurs();
+    Choix_du_pseudo();
+}
+
+void menu::quitter() {
+    QFrame* cadre = F1;
+    oublier_widgets();
+    ui::detruire(cadre);
+    start_Menu();
+}
+
+void menu::oublier_widgets() {
+    F1 = nullptr;
+    C1 = nullptr;
+    B1 = B2 = nullptr;
+    E1 = nullptr;
+    LB1 = nullptr;
+    SB1 = nullptr;
+    modele_ = nullptr;
+}
+
+std::shared_ptr<menu> nouveau_menu(std::optional<std::string> PseudoEntré) {
+    auto m = std::make_shared<menu>(std::move(PseudoEntré));
+    m->moi_ = m;
+    ui::confier(m->F1, m);
+    return m;
+}
