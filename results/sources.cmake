@@ -1,4 +1,6 @@
 # Sources of results/, appended to the core library.
 list(APPEND ZENTIRO_SOURCES
   results/calcul.cpp
-  results/record.cpp)
+  results/record.cpp
+  results/parcours.cpp
+  results/score.cpp)
