@@ -3,6 +3,8 @@
 #include "app/fenetre.h"
 #include "app/globaux.h"
 #include "audio/sons.h"
+#include "results/score.h"
+#include "round/reglages.h"
 #include "store/classement.h"
 #include "ui/pont.h"
 
@@ -20,6 +22,7 @@ int demarrer_jeu() {
         std::cerr << "Zentiro : " << e.what() << std::endl;
         return 1;
     }
+    remise() = remettre_resultat;
     creer_fenetre();
     fond = new QPixmap;
     if (!fond->load("EcranTitre.png"))

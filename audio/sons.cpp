@@ -33,6 +33,9 @@ void demarrer_audio() {
     std::lock_guard garde(verrou);
     if (ouvert)
         return;
+    // SDL would otherwise turn SIGINT and SIGTERM into events that nobody
+    // reads here, and the game would no longer stop when asked to.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_AUDIO) != 0) {
         avertir("SDL audio");
         SDL_Quit();

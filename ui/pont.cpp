@@ -34,6 +34,8 @@ std::deque<Fil> fils;
 struct Demande {
     std::function<void()> f;
     bool faite = false;
+    // Set when the worker stopped waiting: f may point into its stack.
+    bool abandonnee = false;
 };
 
 }  // namespace
@@ -74,9 +76,12 @@ bool sur_ui(const std::function<void()>& f) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [d] {
-            // The close flag is only set on the UI thread or before it, so
-            // testing it here cannot race with the window going away.
-            if (ferme()) return;
+            // The close flag is only set on the UI thread, so testing it here
+            // cannot race with the window going away while f runs.
+            {
+                std::lock_guard l(verrou);
+                if (est_ferme || d->abandonnee) return;
+            }
             d->f();
             {
                 std::lock_guard l(verrou);
@@ -87,6 +92,7 @@ bool sur_ui(const std::function<void()>& f) {
         Qt::QueuedConnection);
     std::unique_lock l(verrou);
     reveil.wait(l, [&] { return d->faite || est_ferme; });
+    if (!d->faite) d->abandonnee = true;
     return d->faite;
 }
 

@@ -61,6 +61,9 @@ protected:
 
     void TearDown() override {
         arretson();
+        // Requests still queued from workers are dropped while the bridge is
+        // closed, before the next test opens it again.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui::attendre_fils();
         remise() = nullptr;

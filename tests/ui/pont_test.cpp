@@ -41,11 +41,13 @@ TEST_F(Pont, FermerLibereLesFilsQuiAttendent) {
     ui::fermer();
     ui::attendre_fils();
     EXPECT_EQ(refus, 2);
-    // The queued request is still in the event queue: it must not run.
-    QCoreApplication::processEvents();
-    // And after close, nothing runs, on any thread.
+    // After close, nothing runs, on any thread.
     EXPECT_FALSE(ui::sur_ui([] { ADD_FAILURE() << "ran after close"; }));
     EXPECT_FALSE(ui::pause(1ms));
+    // The abandoned request is still queued; even with the bridge open
+    // again it must not run, its worker's stack is gone.
+    ui::ouvrir();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(Pont, PauseDureAuMoinsSaDuree) {
