@@ -19,9 +19,11 @@ namespace {
 std::mutex verrou;
 bool ouvert = false;
 
-// Large enough not to crackle on a busy desktop, small enough that the
-// round-start sound is heard with the countdown.
-constexpr int taille_tampon = 2048;
+// About 23 ms of sound: large enough not to crackle on a busy desktop,
+// small enough that the round-start sound is heard with the countdown and
+// that closing the device (which waits out the buffer in play) leaves the
+// window's close request quick.
+constexpr int taille_tampon = 1024;
 
 void avertir(const char* quoi) {
     std::fprintf(stderr, "Zentiro : son indisponible (%s) : %s\n", quoi, SDL_GetError());

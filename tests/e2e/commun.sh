@@ -95,18 +95,19 @@ pixels_couleur() {
 # True while the game's process runs (an ended child that is not yet reaped
 # is a zombie, which kill -0 would still find).
 vivant() {
-    local etat
-    etat=$(awk '{print $3}' "/proc/$JEU_PID/stat" 2>/dev/null || true)
-    [[ -n "$etat" && "$etat" != Z ]]
+    local pid nom etat
+    read -r pid nom etat _ 2>/dev/null <"/proc/$JEU_PID/stat" || return 1
+    [[ "$etat" != Z ]]
 }
 
 # Sends the window manager's close request and returns the milliseconds the
 # process took to end (fails past 3 s).
 fermer_et_mesurer() {
     local debut fin
-    debut=$(date +%s%N)
-    "$FERMER" "$FENETRE"
-    for _ in $(seq 300); do
+    # Counted from the moment the request left, not from the start of the
+    # small program that sends it.
+    debut=$("$FERMER" "$FENETRE")
+    for _ in $(seq 1500); do
         if ! vivant; then
             fin=$(date +%s%N)
             wait "$JEU_PID" 2>/dev/null || true
@@ -114,7 +115,7 @@ fermer_et_mesurer() {
             echo $(((fin - debut) / 1000000))
             return 0
         fi
-        sleep 0.01
+        sleep 0.002
     done
     echouer "le jeu ne s'est pas arrêté 3 s après la demande de fermeture"
 }

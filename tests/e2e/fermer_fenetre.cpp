@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, w, False, NoEventMask, &e);
     XFlush(d);
+    // When the request left, for whoever measures how long closing takes.
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    std::printf("%lld%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec);
     XCloseDisplay(d);
     return 0;
 }

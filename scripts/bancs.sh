@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmarks in release mode, runs them
+# all one after the other and writes their figures to bancs.txt (and the
+# screen). Best run on an otherwise idle machine.
+set -euo pipefail
+racine="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$racine/scripts/installer.sh"
+b="$racine/build-bancs"
+bash "$racine/scripts/construire.sh" "$b" -DCMAKE_BUILD_TYPE=Release -DZENTIRO_TESTS=ON
+sortie="$racine/bancs.txt"
+: >"$sortie"
+lancer() {
+    echo "=== $*" | tee -a "$sortie"
+    "$@" 2>&1 >/dev/null | tee -a "$sortie"
+}
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# Google Benchmark writes its tables to stdout: keep those.
+gbench() {
+    echo "=== $*" | tee -a "$sortie"
+    "$@" 2>&1 | grep -v '^\(non\|[0-9]*\)$' | tee -a "$sortie"
+}
+lancer "$b/bench/round/bench_manche"
+gbench "$b/bench/store/store_bench"
+gbench "$b/bench/selection/bench_selection"
+gbench "$b/bench/menus/bench_menus"
+gbench "$b/bench/menus/bench_menus_demarrage"
+unset QT_QPA_PLATFORM
+echo "=== fermeture" | tee -a "$sortie"
+bash "$racine/bench/fermeture/fermeture.sh" "$b/zentiro" "$b/tests/e2e/fermer_fenetre" "$racine/run" | tee -a "$sortie"
