@@ -1,7 +1,7 @@
 #include "ui/pont.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 
 #include <atomic>
 #include <condition_variable>
@@ -29,18 +29,56 @@ struct Fil {
 std::mutex verrou_fils;
 std::deque<Fil> fils;
 
-// What a worker waits on; shared with the queued call, which may still be
-// in the event queue after the worker has given up.
+// What a worker waits on. Requests travel in our own queue, under the same
+// lock as the close flag, rather than inside Qt's posted events: every hand
+// over between threads then goes through a lock that ThreadSanitizer sees.
 struct Demande {
     std::function<void()> f;
     bool faite = false;
-    // Set when the worker stopped waiting: f may point into its stack.
-    bool abandonnee = false;
 };
+std::deque<std::shared_ptr<Demande>> demandes;
+
+// Runs on the UI thread, woken by a posted call: carries out every request
+// that is waiting.
+void traiter_demandes() {
+    for (;;) {
+        std::shared_ptr<Demande> d;
+        {
+            std::lock_guard l(verrou);
+            if (est_ferme || demandes.empty()) return;
+            d = std::move(demandes.front());
+            demandes.pop_front();
+        }
+        d->f();
+        {
+            std::lock_guard l(verrou);
+            d->faite = true;
+        }
+        reveil.notify_all();
+    }
+}
+
+// Lives on the UI thread and wakes it for the waiting requests. A worker
+// posts it an event it allocated before queueing its request under the lock,
+// so the event, the request and everything the worker wrote before are
+// handed over through that lock alone.
+class Facteur : public QObject {
+public:
+    static inline const QEvent::Type DEMANDE = QEvent::Type(QEvent::registerEventType());
+
+protected:
+    bool event(QEvent* e) override {
+        traiter_demandes();
+        if (e->type() == DEMANDE) return true;
+        return QObject::event(e);
+    }
+};
+Facteur* facteur = nullptr;
 
 }  // namespace
 
 void ouvrir() {
+    if (!facteur) facteur = new Facteur;
     std::lock_guard l(verrou);
     est_ferme = false;
     fil_ui = std::this_thread::get_id();
@@ -57,6 +95,9 @@ void fermer() {
     {
         std::lock_guard l(verrou);
         est_ferme = true;
+        // A waiting request may point into its worker's stack; it must never
+        // run, even if a test opens the bridge again.
+        demandes.clear();
     }
     reveil.notify_all();
 }
@@ -69,30 +110,18 @@ bool sur_ui(const std::function<void()>& f) {
     }
     auto d = std::make_shared<Demande>();
     d->f = f;
+    auto* reveil_ui = new QEvent(Facteur::DEMANDE);
     {
         std::lock_guard l(verrou);
-        if (est_ferme) return false;
+        if (est_ferme) {
+            delete reveil_ui;
+            return false;
+        }
+        demandes.push_back(d);
     }
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [d] {
-            // The close flag is only set on the UI thread, so testing it here
-            // cannot race with the window going away while f runs.
-            {
-                std::lock_guard l(verrou);
-                if (est_ferme || d->abandonnee) return;
-            }
-            d->f();
-            {
-                std::lock_guard l(verrou);
-                d->faite = true;
-            }
-            reveil.notify_all();
-        },
-        Qt::QueuedConnection);
+    QCoreApplication::postEvent(facteur, reveil_ui);
     std::unique_lock l(verrou);
     reveil.wait(l, [&] { return d->faite || est_ferme; });
-    if (!d->faite) d->abandonnee = true;
     return d->faite;
 }
 

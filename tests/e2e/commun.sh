@@ -9,6 +9,9 @@ RUN=$(readlink -f "$3")
 TRAVAIL=$(mktemp -d)
 JEU_PID=""
 XVFB_PID=""
+# How long the game may take to end after a close request. Sanitizer builds
+# are several times slower, and their leak check runs at exit: they raise it.
+LIMITE_FERMETURE_MS=${LIMITE_FERMETURE_MS:-1000}
 WM_PID=""
 
 echouer() {
@@ -101,13 +104,13 @@ vivant() {
 }
 
 # Sends the window manager's close request and returns the milliseconds the
-# process took to end (fails past 3 s).
+# process took to end (fails past three times the limit).
 fermer_et_mesurer() {
     local debut fin
     # Counted from the moment the request left, not from the start of the
     # small program that sends it.
     debut=$("$FERMER" "$FENETRE")
-    for _ in $(seq 1500); do
+    for _ in $(seq $((LIMITE_FERMETURE_MS * 3 / 2))); do
         if ! vivant; then
             fin=$(date +%s%N)
             wait "$JEU_PID" 2>/dev/null || true
@@ -117,7 +120,7 @@ fermer_et_mesurer() {
         fi
         sleep 0.002
     done
-    echouer "le jeu ne s'est pas arrêté 3 s après la demande de fermeture"
+    echouer "le jeu ne s'est pas arrêté $((LIMITE_FERMETURE_MS * 3)) ms après la demande de fermeture"
 }
 
 lignes_base() { sqlite3 "$(base)" "$1"; }

@@ -18,7 +18,7 @@ essayer() {
     sleep "$attente"
     ms=$(fermer_et_mesurer)
     echo "$moment : fin du processus $ms ms après la demande de fermeture"
-    ((ms < 1000)) || echouer "$moment : $ms ms pour s'arrêter"
+    ((ms < LIMITE_FERMETURE_MS)) || echouer "$moment : $ms ms pour s'arrêter"
     [[ -z "$(lignes_base "SELECT Pseudo FROM players WHERE Pseudo = '$nom'")" ]] ||
         echouer "$moment : la manche abandonnée a été enregistrée"
     grep -q "TEMPS" "$TRAVAIL/sortie.txt" 2>/dev/null && echouer "$moment : la manche a continué" || true

@@ -88,5 +88,5 @@ capturer "$TRAVAIL/classement.png"
 
 ms=$(fermer_et_mesurer)
 echo "fermeture en $ms ms"
-((ms < 1000)) || echouer "fermeture trop lente"
+((ms < LIMITE_FERMETURE_MS)) || echouer "fermeture trop lente"
 echo "partie : ok"
