@@ -7,26 +7,26 @@
 #include "round/reglages.h"
 #include "store/classement.h"
 #include "ui/pont.h"
+#include "ui/diag.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
 
-#include <iostream>
 
 int demarrer_jeu() {
     ui::ouvrir();
     try {
         classement.ouvrir("ClassementDesJoueurs.db");
     } catch (const ErreurClassement& e) {
-        std::cerr << "Zentiro : " << e.what() << std::endl;
+        ui::signaler(e.what());
         return 1;
     }
     remise() = remettre_resultat;
     creer_fenetre();
     fond = new QPixmap;
     if (!fond->load("EcranTitre.png"))
-        std::cerr << "Zentiro : image de titre illisible (EcranTitre.png)" << std::endl;
+        ui::signaler("image de titre illisible (EcranTitre.png)");
     demarrer_audio();
     music();
     jeu->show();

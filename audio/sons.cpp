@@ -1,10 +1,12 @@
 #include "audio/sons.h"
 
+#include "ui/diag.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdio>
 #include <mutex>
+#include <string>
 
 Mix_Chunk* gmS = nullptr;
 Mix_Music* musique_titre = nullptr;
@@ -26,7 +28,7 @@ bool ouvert = false;
 constexpr int taille_tampon = 1024;
 
 void avertir(const char* quoi) {
-    std::fprintf(stderr, "Zentiro : son indisponible (%s) : %s\n", quoi, SDL_GetError());
+    ui::signaler(std::string("son indisponible (") + quoi + ") : " + SDL_GetError());
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
-#include <iostream>
 
 namespace {
 
@@ -58,7 +57,7 @@ TextesClassement lire_classement() {
         ui::diag(texte_diag(lignes));
         return TextesClassement(lignes);
     } catch (const ErreurClassement& e) {
-        std::cerr << "Zentiro : classement illisible (" << e.what() << ")" << std::endl;
+        ui::signaler(std::string("classement illisible (") + e.what() + ")");
         return {};
     }
 }

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -116,7 +115,7 @@ void score::setup_ecrans(double total, double HPS) {
     } catch (const ErreurClassement& e) {
         // The round stays on screen and the game goes on; the player only
         // loses this round's place in the leaderboard.
-        std::cerr << "Zentiro : score non enregistré : " << e.what() << std::endl;
+        ui::signaler(std::string("score non enregistré : ") + e.what());
     }
     if (nouveau_record &&
         !sur_ecrans([&] { C1->texte(CX, 95, "NOUVEAU RECORD !", "Arial 30 bold", "#f700ff"); }))

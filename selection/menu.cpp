@@ -21,7 +21,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <iostream>
 
 namespace {
 
@@ -46,7 +45,7 @@ auto sans_panne(Requete requete) -> decltype(requete()) {
     try {
         return requete();
     } catch (const ErreurClassement& e) {
-        std::cerr << "Zentiro : " << e.what() << std::endl;
+        ui::signaler(e.what());
         return {};
     }
 }
