@@ -22,25 +22,6 @@ std::string_view TextesClassement::cellule(std::size_t ligne, std::size_t colonn
     return std::string_view(textes_).substr(bornes_[i], bornes_[i + 1] - bornes_[i]);
 }
 
-namespace {
-
-void ajouter_cite(std::string& sortie, const std::string& s) {
-    sortie += '\'';
-    for (const char c : s) {
-        switch (c) {
-        case '\'': sortie += "\\'"; break;
-        case '\\': sortie += "\\\\"; break;
-        case '\n': sortie += "\\n"; break;
-        case '\r': sortie += "\\r"; break;
-        case '\t': sortie += "\\t"; break;
-        default: sortie += c;
-        }
-    }
-    sortie += '\'';
-}
-
-}  // namespace
-
 std::string texte_diag(const std::vector<LigneClassement>& lignes) {
     std::string sortie = "[";
     bool premiere = true;
@@ -49,13 +30,7 @@ std::string texte_diag(const std::vector<LigneClassement>& lignes) {
         premiere = false;
         for (std::size_t c = 0; c < ligne.size(); ++c) {
             if (c > 0) sortie += ", ";
-            const Valeur& v = ligne[c];
-            if (const auto* s = std::get_if<std::string>(&v))
-                ajouter_cite(sortie, *s);
-            else if (std::holds_alternative<std::monostate>(v))
-                sortie += "None";
-            else
-                sortie += texte(v);
+            sortie += repr(ligne[c]);
         }
         sortie += ')';
     }

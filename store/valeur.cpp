@@ -51,3 +51,21 @@ struct VersTexte {
 } // namespace
 
 std::string texte(const Valeur& v) { return std::visit(VersTexte{}, v); }
+
+std::string repr(const Valeur& v) {
+    if (std::holds_alternative<std::monostate>(v)) return "None";
+    const auto* s = std::get_if<std::string>(&v);
+    if (!s) return texte(v);
+    std::string r = "'";
+    for (const char c : *s) {
+        switch (c) {
+        case '\'': r += "\\'"; break;
+        case '\\': r += "\\\\"; break;
+        case '\n': r += "\\n"; break;
+        case '\r': r += "\\r"; break;
+        case '\t': r += "\\t"; break;
+        default: r += c;
+        }
+    }
+    return r + '\'';
+}

@@ -14,3 +14,8 @@ std::string texte_reel(double x);
 // Text as stored, whole numbers in plain decimal, reals by texte_reel,
 // NULL as the empty text.
 std::string texte(const Valeur& v);
+
+// The raw form for diagnostic prints: text in single quotes with quotes,
+// backslashes and line breaks escaped (so a print stays on one line), NULL
+// as None, numbers as texte() writes them.
+std::string repr(const Valeur& v);
