@@ -2,8 +2,9 @@
 # Faults a player's machine can have, each met by the real game: a start-up
 # file missing, no sound device, a store file missing, not a database,
 # read-only, or locked by another program while a round is recorded. Each
-# time the game does what was chosen for that fault, says so in one line on
-# stderr, does not crash or hang, and loses nothing from the store.
+# time the game does what was chosen for that fault, says in one line on
+# stderr what it could not have or do, does not crash or hang, and loses
+# nothing from the store.
 source "$(dirname "$0")/commun.sh"
 demarrer_x
 
@@ -46,15 +47,21 @@ sans_plantage() {
         "$TRAVAIL/erreurs.txt" || echouer "$1 : le jeu a planté"
 }
 
-# Exactly one line of the game on stderr, matching the extended regular
-# expression given; the line is shown in the test's log.
-une_ligne() {
-    local cas=$1 motif=$2 lignes
+# The game's lines on stderr, exactly as many as the extended regular
+# expressions given, each matching its own in order; shown in the test's log.
+lignes_attendues() {
+    local cas=$1 lignes i=0 ligne
+    shift
     lignes=$(lignes_zentiro)
-    [[ $(grep -c . <<<"$lignes") == 1 ]] || echouer "$cas : une ligne attendue sur stderr, vu : ${lignes:-rien}"
-    grep -Eq "$motif" <<<"$lignes" || echouer "$cas : ligne inattendue : $lignes"
-    echo "$cas : stderr « $lignes »"
+    [[ $(grep -c . <<<"$lignes") == $# ]] ||
+        echouer "$cas : $# ligne(s) attendue(s) sur stderr, vu : ${lignes:-rien}"
+    while IFS= read -r ligne; do
+        i=$((i + 1))
+        grep -Eq "${!i}" <<<"$ligne" || echouer "$cas : ligne inattendue : $ligne"
+        echo "$cas : stderr « $ligne »"
+    done <<<"$lignes"
 }
+une_ligne() { lignes_attendues "$1" "$2"; }
 
 aucune_ligne() {
     [[ -z "$(lignes_zentiro)" ]] || echouer "$1 : stderr inattendu : $(lignes_zentiro)"
@@ -71,16 +78,17 @@ attendre_ligne() {
     return 1
 }
 
-# The window manager's close request: the process must end within 3 s, with
-# status 0 and no crash report.
+# The window manager's close request: the process must end (within three
+# times the closing limit of the other scenarios, so a hang and not a slow
+# machine fails here), with status 0 and no crash report.
 fermer_sans_panne() {
     local cas=$1 statut=0
     "$FERMER" "$FENETRE" >/dev/null
-    for _ in $(seq 300); do
+    for _ in $(seq $((LIMITE_FERMETURE_MS * 3 / 10))); do
         vivant || break
         sleep 0.01
     done
-    vivant && echouer "$cas : le jeu tourne encore 3 s après la demande de fermeture"
+    vivant && echouer "$cas : le jeu tourne encore $((LIMITE_FERMETURE_MS * 3)) ms après la demande de fermeture"
     wait "$JEU_PID" || statut=$?
     JEU_PID=""
     [[ $statut == 0 ]] || echouer "$cas : statut de sortie $statut"
@@ -197,35 +205,48 @@ sleep 0.7
 titre_affiche "image absente, second titre"
 fermer_sans_panne "image absente"
 
-# --- 2, 3. A sound file missing, or no sound device at all: silence, one
-# line, and the round starts on time.
+# --- 2, 3. A sound file missing or undecodable, or no sound device at all:
+# silence, one line for each thing that could not be had, and the round
+# starts on time.
 sans_son() {
-    local cas=$1 fichier=$2 motif=$3 nom=$4
-    shift 4
-    copie_neuve
-    [[ -z "$fichier" ]] || rm "$TRAVAIL/$fichier"
+    local cas=$1 nom=$2
+    shift 2
+    local motifs=()
+    while [[ "$1" != -- ]]; do motifs+=("$1"); shift; done
+    shift
     lancer_jeu "$@"
     titre_affiche "$cas"
-    une_ligne "$cas" "$motif"
+    lignes_attendues "$cas" "${motifs[@]}"
     lancer_manche "$nom"
     decompte_a_l_heure "$cas"
 }
-sans_son "musique absente" Audio/music.mp3 \
-    '^Zentiro : son indisponible \(Audio/music\.mp3\)' muet "$BIN"
+copie_neuve
+rm "$TRAVAIL/Audio/music.mp3"
+sans_son "musique absente" muet '^Zentiro : son indisponible \(Audio/music\.mp3\)' -- "$BIN"
 fermer_sans_panne "musique absente"
-sans_son "son de départ absent" Audio/gmSound.wav \
-    '^Zentiro : son indisponible \(Audio/gmSound\.wav\)' sourd "$BIN"
+copie_neuve
+rm "$TRAVAIL/Audio/gmSound.wav"
+sans_son "son de départ absent" sourd '^Zentiro : son indisponible \(Audio/gmSound\.wav\)' -- "$BIN"
 fermer_sans_panne "son de départ absent"
+# Files of the right names holding something else: the decoders give up.
+copie_neuve
+seq 1 3000 >"$TRAVAIL/Audio/music.mp3"
+seq 1 300 | sed "s/.*/pas un son/" >"$TRAVAIL/Audio/gmSound.wav"
+sans_son "sons illisibles" brouille '^Zentiro : son indisponible \(Audio/music\.mp3\)' \
+    '^Zentiro : son indisponible \(Audio/gmSound\.wav\)' -- "$BIN"
+fermer_sans_panne "sons illisibles"
 # An audio driver that does not exist stands for a machine with no device;
 # this round is played to its end and recorded.
-sans_son "pas de sortie audio" "" '^Zentiro : son indisponible \(.+\) : .+' silence \
+copie_neuve
+sans_son "pas de sortie audio" silence '^Zentiro : son indisponible \(.+\) : .+' -- \
     SDL_AUDIODRIVER=aucun "$BIN"
 rater_puis_toucher
 attendre_resultats "pas de sortie audio"
 attendre_ligne_base silence || echouer "pas de sortie audio : la manche n'est pas enregistrée"
 [[ "$(figures silence)" == "1|1" ]] || echouer "pas de sortie audio : la base dit $(figures silence)"
 retour_au_titre "pas de sortie audio"
-une_ligne "pas de sortie audio" '^Zentiro : son indisponible'
+# Still that one line: the title music asked for again stays silent too.
+[[ $(lignes_zentiro | grep -c .) == 1 ]] || echouer "pas de sortie audio : $(lignes_zentiro)"
 fermer_sans_panne "pas de sortie audio"
 
 # --- 4. No store file: the game makes it with an empty table, and the
