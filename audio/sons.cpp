@@ -59,7 +59,10 @@ void demarrer_audio() {
     musique_titre = Mix_LoadMUS("Audio/music.mp3");
     if (!musique_titre)
         avertir("Audio/music.mp3");
-    gmS = Mix_LoadWAV("Audio/gmSound.wav");
+    // Opened apart from the decoding so that a missing file is reported as
+    // such, not as the decoder's complaint about a null source.
+    SDL_RWops* wav = SDL_RWFromFile("Audio/gmSound.wav", "rb");
+    gmS = wav ? Mix_LoadWAV_RW(wav, 1) : nullptr;
     if (!gmS)
         avertir("Audio/gmSound.wav");
 }
