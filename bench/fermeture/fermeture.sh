@@ -9,11 +9,7 @@ demarrer_x
 mesurer() {
     local attente=$1
     demarrer_jeu
-    cliquer 150 200
-    sleep 0.5
-    cliquer 235 370
-    taper "banc"
-    cliquer 215 488
+    nouveau_nom "banc"
     sleep "$attente"
     fermer_et_mesurer
 }

@@ -54,10 +54,12 @@ demarrer_wm() {
     sleep 0.5
 }
 
-# Copies run/ and starts the game there; waits for its window.
-demarrer_jeu() {
-    cp -a "$RUN/." "$TRAVAIL/"
-    (cd "$TRAVAIL" && SDL_AUDIODRIVER=dummy exec "$BIN" >"$TRAVAIL/sortie.txt" 2>"$TRAVAIL/erreurs.txt") &
+# Starts the game in the work folder as it stands and waits for its window.
+# The arguments are the command: environment settings first if any (they
+# come after the silent sound driver, so they override it), then the
+# program, possibly behind a command that runs it as another user.
+lancer_jeu() {
+    (cd "$TRAVAIL" && exec env SDL_AUDIODRIVER=dummy "$@" >"$TRAVAIL/sortie.txt" 2>"$TRAVAIL/erreurs.txt") &
     JEU_PID=$!
     FENETRE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zentiro$' | head -1) ||
         echouer "la fenêtre Zentiro n'est pas apparue"
@@ -65,6 +67,12 @@ demarrer_jeu() {
     ORIGINE_X=$X
     ORIGINE_Y=$Y
     sleep 0.5
+}
+
+# Copies run/ and starts the game there.
+demarrer_jeu() {
+    cp -a "$RUN/." "$TRAVAIL/"
+    lancer_jeu "$BIN"
 }
 
 base() { echo "$TRAVAIL/ClassementDesJoueurs.db"; }
@@ -75,6 +83,15 @@ cliquer() {
 }
 
 taper() { xdotool type --delay 30 "$1"; }
+
+# From the title screen: "Jouer", the name typed in the entry, "Valider".
+nouveau_nom() {
+    cliquer 150 200                 # "Jouer"
+    sleep 0.5
+    cliquer 235 370                 # the name entry
+    taper "$1"
+    cliquer 215 488                 # "Valider"
+}
 
 # The window's picture, saved to the file given.
 capturer() { import -window root "$1"; }

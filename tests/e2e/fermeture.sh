@@ -9,11 +9,7 @@ essayer() {
     local moment=$1 attente=$2 nom=$3 ms
     demarrer_jeu
     if [[ "$moment" != titre ]]; then
-        cliquer 150 200             # "Jouer"
-        sleep 0.5
-        cliquer 235 370             # the name entry
-        taper "$nom"
-        cliquer 215 488             # "Valider"
+        nouveau_nom "$nom"
     fi
     sleep "$attente"
     ms=$(fermer_et_mesurer)

@@ -24,21 +24,6 @@ copie_neuve() {
     cp -a "$RUN/." "$TRAVAIL/"
 }
 
-# Starts the game in the copy as it stands and waits for its window. The
-# arguments are the command: environment settings first if any (they come
-# after the silent sound driver, so they override it), then the program,
-# possibly behind a command that runs it as another user.
-lancer_jeu() {
-    (cd "$TRAVAIL" && exec env SDL_AUDIODRIVER=dummy "$@" >"$TRAVAIL/sortie.txt" 2>"$TRAVAIL/erreurs.txt") &
-    JEU_PID=$!
-    FENETRE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zentiro$' | head -1) ||
-        echouer "la fenêtre Zentiro n'est pas apparue"
-    eval "$(xdotool getwindowgeometry --shell "$FENETRE")"
-    ORIGINE_X=$X
-    ORIGINE_Y=$Y
-    sleep 0.5
-}
-
 # The game's own stderr lines; the toolkit's notices are left aside.
 lignes_zentiro() { grep '^Zentiro' "$TRAVAIL/erreurs.txt" || true; }
 
@@ -102,11 +87,7 @@ titre_affiche() {
 
 # "Jouer", a new name, "Valider"; VALIDE is the moment of "Valider".
 lancer_manche() {
-    cliquer 150 200                 # "Jouer"
-    sleep 0.5
-    cliquer 235 370                 # the name entry
-    taper "$1"
-    cliquer 215 488                 # "Valider"
+    nouveau_nom "$1"
     VALIDE=$(date +%s%N)
 }
 depuis_valide() { echo $((($(date +%s%N) - VALIDE) / 1000000)); }

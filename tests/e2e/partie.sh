@@ -10,11 +10,7 @@ demarrer_jeu
 capturer "$TRAVAIL/titre.png"
 [[ -n "$(zone_couleur "$TRAVAIL/titre.png" "#ff0000")" ]] || echouer "pas de titre rouge"
 
-cliquer 150 200                 # "Jouer"
-sleep 0.5
-cliquer 235 370                 # the name entry
-taper "testeur"
-cliquer 215 488                 # "Valider"
+nouveau_nom "testeur"
 lancement=$(date +%s%N)
 ecoule() { echo $((($(date +%s%N) - lancement) / 1000000)); }
 

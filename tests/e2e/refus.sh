@@ -6,11 +6,7 @@ demarrer_x
 demarrer_jeu
 lignes_base "INSERT INTO players VALUES ('bob', 3, 1, 0.3, 0.9)"
 
-cliquer 150 200                 # "Jouer"
-sleep 0.5
-cliquer 235 370
-taper "Bob"
-cliquer 215 488                 # "Valider"
+nouveau_nom "Bob"
 sleep 0.5
 capturer "$TRAVAIL/majuscule.png"
 message1=$(zone_couleur "$TRAVAIL/majuscule.png" "#da1c1c")
