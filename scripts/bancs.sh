@@ -11,19 +11,20 @@ sortie="$racine/bancs.txt"
 : >"$sortie"
 lancer() {
     echo "=== $*" | tee -a "$sortie"
-    "$@" 2>&1 >/dev/null | tee -a "$sortie"
+    "$@" 2>&1 >/dev/null | grep -v XDG_RUNTIME | tee -a "$sortie"
 }
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 # Google Benchmark writes its tables to stdout: keep those.
 gbench() {
     echo "=== $*" | tee -a "$sortie"
-    "$@" 2>&1 | grep -v '^\(non\|[0-9]*\)$' | tee -a "$sortie"
+    "$@" --benchmark_color=false 2>&1 | grep -v '^\(non\|[0-9]*\)$' | tee -a "$sortie"
 }
 lancer "$b/bench/round/bench_manche"
 gbench "$b/bench/store/store_bench"
 gbench "$b/bench/selection/bench_selection"
 gbench "$b/bench/menus/bench_menus"
-gbench "$b/bench/menus/bench_menus_demarrage"
+echo "=== $b/bench/menus/bench_menus_demarrage" | tee -a "$sortie"
+"$b/bench/menus/bench_menus_demarrage" 2>&1 | grep -v XDG_RUNTIME | tee -a "$sortie"
 unset QT_QPA_PLATFORM
 echo "=== fermeture" | tee -a "$sortie"
 bash "$racine/bench/fermeture/fermeture.sh" "$b/zentiro" "$b/tests/e2e/fermer_fenetre" "$racine/run" | tee -a "$sortie"

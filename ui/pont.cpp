@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <sys/prctl.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -144,6 +146,10 @@ void lancer_fil(std::function<void()> travail) {
             }
         }
         fils.push_back({std::thread([travail = std::move(travail), fini] {
+                            // The round's clock is a hundred timed sleeps in a
+                            // row; Linux's default 50 us of slack on each
+                            // would add up to a visible drift.
+                            prctl(PR_SET_TIMERSLACK, 1UL);
                             travail();
                             fini->store(true);
                         }),
