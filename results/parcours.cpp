@@ -12,10 +12,6 @@ constexpr const char* couleur_ligne = "#d05e82";
 
 const char* couleur_disque(Issue i) { return i == Issue::touché ? "#0008ff" : "#ff0000"; }
 
-std::string texte(Position p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-}
-
 }  // namespace
 
 void tracer_parcours(ui::Canevas& c, const JournalClics& perfs, std::size_t debut,

@@ -2,6 +2,15 @@
 
 const char* texte(Issue i) { return i == Issue::touché ? "touché" : "raté"; }
 
+std::string texte(Position p) {
+    std::string s = "(";
+    s += std::to_string(p.x);
+    s += ", ";
+    s += std::to_string(p.y);
+    s += ')';
+    return s;
+}
+
 void JournalClics::noter(Position p, Issue i) {
     auto [it, nouveau] = index_.try_emplace(p, entrees_.size());
     if (nouveau)
@@ -16,7 +25,9 @@ std::string JournalClics::texte() const {
     for (const auto& [p, i] : entrees_) {
         if (!premier) s += ", ";
         premier = false;
-        s += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + "): " + ::texte(i);
+        s += ::texte(p);
+        s += ": ";
+        s += ::texte(i);
     }
     return s + "}";
 }

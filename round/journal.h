@@ -16,6 +16,9 @@ struct Position {
     bool operator==(const Position&) const = default;
 };
 
+// "(x, y)", as the diagnostic prints write a position.
+std::string texte(Position p);
+
 class JournalClics {
 public:
     using Entree = std::pair<Position, Issue>;

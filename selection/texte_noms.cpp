@@ -6,7 +6,9 @@ std::string texte_diag_noms(const std::vector<std::string>& noms) {
     std::string sortie = "[";
     for (const std::string& nom : noms) {
         if (sortie.size() > 1) sortie += ", ";
-        sortie += "(" + repr(Valeur(nom)) + ",)";
+        sortie += '(';
+        sortie += repr(Valeur(nom));
+        sortie += ",)";
     }
     sortie += ']';
     return sortie;
