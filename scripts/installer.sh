@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whichever of the packages in paquets.txt are missing.
+# Installs, with apt-get, whichever of the packages listed in a file (one per
+# line, # for comments) are missing: by default paquets.txt beside this script.
 set -euo pipefail
 ici="$(cd "$(dirname "$0")" && pwd)"
+liste="${1:-$ici/paquets.txt}"
 manquants=()
 while read -r paquet; do
   [[ -z "$paquet" || "$paquet" == \#* ]] && continue
   if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "ok installed"; then
     manquants+=("$paquet")
   fi
-done < "$ici/paquets.txt"
+done < "$liste"
 if ((${#manquants[@]})); then
   echo "Installation de : ${manquants[*]}"
   sudo_=""

@@ -7,19 +7,7 @@ ici="$(cd "$(dirname "$0")" && pwd)"
 run="$(cd "$ici/../.." && pwd)/run"
 
 # Tools needed only here, not by the game: installed if missing.
-manquants=()
-for paquet in g++ pkg-config qt6-base-dev lame sqlite3; do
-  if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "ok installed"; then
-    manquants+=("$paquet")
-  fi
-done
-if ((${#manquants[@]})); then
-  echo "Installation de : ${manquants[*]}"
-  sudo_=""
-  [[ $(id -u) -ne 0 ]] && sudo_="sudo"
-  $sudo_ apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq "${manquants[@]}"
-fi
+bash "$ici/../installer.sh" "$ici/paquets.txt"
 
 tmp="$(mktemp -d /tmp/zentiro-assets.XXXXXX)"
 trap 'rm -rf "$tmp"' EXIT
