@@ -14,7 +14,6 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
-
 namespace {
 
 constexpr int hauteur_ligne = 45;
@@ -29,27 +28,6 @@ public:
         return s;
     }
 };
-
-// The table's own scroll bar stays hidden and follows ours, and ours follows
-// it: the wheel or the keys on the table move our slider too.
-void lier(QTreeView* tableau, QScrollBar* scrollbar) {
-    QScrollBar* interne = tableau->verticalScrollBar();
-    auto copier = [interne, scrollbar] {
-        scrollbar->setRange(interne->minimum(), interne->maximum());
-        scrollbar->setPageStep(interne->pageStep());
-        scrollbar->setSingleStep(interne->singleStep());
-    };
-    // A table that never needs scrolling never changes its range: start
-    // from where it stands, not from a bare scroll bar's 0 to 99.
-    copier();
-    QObject::connect(interne, &QAbstractSlider::rangeChanged, scrollbar, copier);
-    // The view sets its page step just after its range, with no signal of
-    // its own: take it once the view's update is over.
-    QObject::connect(interne, &QAbstractSlider::rangeChanged, scrollbar, copier,
-                     Qt::QueuedConnection);
-    QObject::connect(interne, &QAbstractSlider::valueChanged, scrollbar, &QAbstractSlider::setValue);
-    QObject::connect(scrollbar, &QAbstractSlider::valueChanged, interne, &QAbstractSlider::setValue);
-}
 
 TextesClassement lire_classement() {
     try {
@@ -73,9 +51,8 @@ void construire_classement(QFrame* F2, std::function<void()> retour) {
     scrollbar->resize(scrollbar->sizeHint().width(), 500);
     ui::placer(scrollbar, 1242, 20);
     couleurs_par_defaut(scrollbar);
-    tableau->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tableau->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lier(tableau, scrollbar);
+    ui::lier_defilement(tableau, scrollbar);
 
     couleurs_par_defaut(tableau);
     tableau->setStyle(style_clam());

@@ -90,7 +90,6 @@ void menu::cadre_vide(std::optional<std::string> pseudo) {
     LB1->setUniformItemSizes(true);
     LB1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     // SB1 is the list's scroll bar; the view's own ones stay hidden.
-    LB1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LB1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int bord = LB1->frameWidth();
     LB1->resize(fm.horizontalAdvance(QChar('0')) * LISTE_CARACTERES + 2 * bord,
@@ -114,22 +113,7 @@ void menu::Choix_du_pseudo() {
 }
 
 void menu::affichageJoueurs() {
-    // Both ways: the view's own (hidden) scroll bar tells SB1 where the list
-    // stands, and SB1 moves the view. Equal values emit nothing, so the two
-    // never chase each other.
-    QScrollBar* interne = LB1->verticalScrollBar();
-    QScrollBar* barre = SB1;
-    const auto suivre = [interne, barre] {
-        barre->setPageStep(interne->pageStep());
-        barre->setRange(interne->minimum(), interne->maximum());
-        barre->setValue(interne->value());
-    };
-    // At once too: an empty list never changes its range, and SB1 must not
-    // keep a scroll bar's default one.
-    suivre();
-    QObject::connect(interne, &QScrollBar::rangeChanged, barre, suivre);
-    QObject::connect(interne, &QScrollBar::valueChanged, barre, &QScrollBar::setValue);
-    QObject::connect(barre, &QScrollBar::valueChanged, interne, &QScrollBar::setValue);
+    ui::lier_defilement(LB1, SB1);
 
     ui::placer(SB1, BARRE_X, BARRE_Y);
     ui::placer(LB1, ui::LARGEUR - LB1->width(), (ui::HAUTEUR - LB1->height()) / 2);

@@ -3,9 +3,11 @@
 #include "ui/couleurs.h"
 #include "ui/polices.h"
 
+#include <QAbstractScrollArea>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -68,6 +70,27 @@ void placer(QWidget* w, int x, int y) {
     if (!w->testAttribute(Qt::WA_Resized)) w->resize(w->sizeHint());
     w->move(x, y);
     w->show();
+}
+
+void lier_defilement(QAbstractScrollArea* vue, QScrollBar* barre) {
+    vue->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollBar* interne = vue->verticalScrollBar();
+    auto copier = [interne, barre] {
+        barre->setRange(interne->minimum(), interne->maximum());
+        barre->setPageStep(interne->pageStep());
+        barre->setSingleStep(interne->singleStep());
+        barre->setValue(interne->value());
+    };
+    // At once too: a view that never needs scrolling never changes its
+    // range, and barre must not keep a bare scroll bar's 0 to 99.
+    copier();
+    QObject::connect(interne, &QScrollBar::rangeChanged, barre, copier);
+    // Item views set their page step just after their range, with no signal
+    // of its own: copy again once the view's update is over.
+    QObject::connect(interne, &QScrollBar::rangeChanged, barre, copier, Qt::QueuedConnection);
+    // Equal values emit nothing, so the two never chase each other.
+    QObject::connect(interne, &QScrollBar::valueChanged, barre, &QScrollBar::setValue);
+    QObject::connect(barre, &QScrollBar::valueChanged, interne, &QScrollBar::setValue);
 }
 
 void detruire(QWidget* w) {

@@ -6,9 +6,11 @@
 #include <memory>
 #include <string_view>
 
+class QAbstractScrollArea;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollBar;
 class QWidget;
 
 namespace ui {
@@ -35,6 +37,11 @@ void colorer(QWidget* w, std::string_view fond, std::string_view texte_couleur =
 // Puts the widget's top-left corner at (x, y) and shows it; a widget with no
 // size yet takes its natural size.
 void placer(QWidget* w, int x, int y);
+
+// Makes barre the vertical scroll bar of vue, both ways: the view's own
+// scroll bar is hidden, barre shows where the view stands and moving barre
+// scrolls the view.
+void lier_defilement(QAbstractScrollArea* vue, QScrollBar* barre);
 
 // Removes a widget with everything in it. The deletion waits for the event
 // loop, because a button may be destroying its own panel from its click.
