@@ -4,8 +4,10 @@
 #include "app/globaux.h"
 #include "audio/sons.h"
 #include "results/score.h"
+#include "round/fils.h"
 #include "round/reglages.h"
 #include "store/classement.h"
+#include "store/panne.h"
 #include "ui/pont.h"
 #include "ui/diag.h"
 
@@ -19,7 +21,7 @@ int demarrer_jeu() {
     try {
         classement.ouvrir("ClassementDesJoueurs.db");
     } catch (const ErreurClassement& e) {
-        ui::signaler(e.what());
+        signaler_panne(e);
         return 1;
     }
     remise() = remettre_resultat;
@@ -33,6 +35,6 @@ int demarrer_jeu() {
     const int code = QApplication::exec();
     // arretson scheduled the window's deletion; carry it out before leaving.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ui::attendre_fils();
+    attendre_fils();
     return code;
 }

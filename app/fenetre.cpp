@@ -3,6 +3,7 @@
 #include "app/globaux.h"
 #include "audio/sons.h"
 #include "ui/canevas.h"
+#include "ui/ecran.h"
 #include "ui/pont.h"
 #include "ui/widgets.h"
 
@@ -33,8 +34,8 @@ protected:
 void creer_fenetre() {
     jeu = new FenetreJeu;
     jeu->setWindowTitle("Zentiro");
-    jeu->setFixedSize(ui::LARGEUR, ui::HAUTEUR);
-    canvas_cible = new ui::Canevas(jeu, "white", ui::LARGEUR, ui::HAUTEUR);
+    jeu->setFixedSize(ui::largeur_ecran, ui::hauteur_ecran);
+    canvas_cible = new ui::Canevas(jeu, "white", ui::largeur_ecran, ui::hauteur_ecran);
 }
 
 void music() {

@@ -102,8 +102,3 @@ void couper_audio() {
     SDL_Quit();
     ouvert = false;
 }
-
-bool audio_ouvert() {
-    std::lock_guard garde(verrou);
-    return ouvert;
-}

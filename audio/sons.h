@@ -20,9 +20,6 @@ void jouer_gmS();
 // Stops every sound, frees both cues, closes the mixer, quits SDL.
 void couper_audio();
 
-// True between a demarrer_audio that opened the mixer and couper_audio.
-bool audio_ouvert();
-
 // The loaded cues, null when missing or shut down. Owned by the five
 // operations above, which guard them with their own lock: read them only
 // from the thread that starts and shuts down the audio.

@@ -3,6 +3,7 @@
 #include "menus/apparence.h"
 #include "menus/modele_classement.h"
 #include "store/classement.h"
+#include "store/panne.h"
 #include "ui/diag.h"
 #include "ui/polices.h"
 #include "ui/widgets.h"
@@ -30,14 +31,13 @@ public:
 };
 
 TextesClassement lire_classement() {
-    try {
-        const std::vector<LigneClassement> lignes = cursor.requete_classement();
-        ui::diag(texte_diag(lignes));
-        return TextesClassement(lignes);
-    } catch (const ErreurClassement& e) {
-        ui::signaler(std::string("classement illisible (") + e.what() + ")");
-        return {};
-    }
+    return sans_panne(
+        [] {
+            const std::vector<LigneClassement> lignes = cursor.requete_classement();
+            ui::diag(texte_diag(lignes));
+            return TextesClassement(lignes);
+        },
+        "classement illisible (", ")");
 }
 
 }  // namespace

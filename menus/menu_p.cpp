@@ -97,9 +97,7 @@ void menu_P::Lancement_menu_pseudo() {
     ui::detruire(F2);
     ui::detruire(F4);
     canvas_cible->tout_supprimer();
-    auto m = nouveau_menu(std::string());
-    m->Choix_du_pseudo();
-    m->affichageJoueurs();
+    ouvrir_selection();
 }
 
 std::shared_ptr<menu_P> nouveau_menu_P() {

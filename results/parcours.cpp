@@ -1,5 +1,6 @@
 #include "results/parcours.h"
 
+#include "round/cible.h"
 #include "ui/canevas.h"
 
 namespace {
@@ -7,8 +8,6 @@ namespace {
 constexpr double rayon = 20;
 constexpr double contour_disque = 2;
 constexpr double epaisseur_ligne = 4;
-// The targets' outline colour, so the path reads as the round's targets.
-constexpr const char* couleur_ligne = "#d05e82";
 
 const char* couleur_disque(Issue i) { return i == Issue::touché ? "#0008ff" : "#ff0000"; }
 
@@ -25,7 +24,7 @@ void tracer_parcours(ui::Canevas& c, const JournalClics& perfs, std::size_t debu
             c.texte(p.x, p.y, "Début", "Arial 20 bold", "#000000");
         } else {
             const Position q = e[i - 1].first;
-            c.ligne(q.x, q.y, p.x, p.y, couleur_ligne, epaisseur_ligne);
+            c.ligne(q.x, q.y, p.x, p.y, couleur_cible, epaisseur_ligne);
         }
     }
 }

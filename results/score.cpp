@@ -7,10 +7,13 @@
 #include "results/record.h"
 #include "selection/menu.h"
 #include "store/classement.h"
+#include "store/panne.h"
 #include "store/valeur.h"
 #include "ui/canevas.h"
 #include "ui/diag.h"
+#include "ui/ecran.h"
 #include "ui/pont.h"
+#include "ui/texte.h"
 #include "ui/widgets.h"
 
 #include <QFrame>
@@ -21,13 +24,10 @@
 
 namespace {
 
-constexpr double CX = 640;  // every result text is centred on the middle column
 // Entries of the click path drawn per trip to the UI thread: a long log does
 // not cost one round trip per item, and the UI thread still answers presses
 // between two slices.
 constexpr std::size_t tranche_parcours = 500;
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -40,9 +40,9 @@ score::score(std::string Pseudo_, int hit_, int miss_, JournalClics perfs_)
         F1->raise();
         F1->show();
         F2 = ui::panneau(jeu, "gray");
-        C1 = new ui::Canevas(F1, "white", ui::LARGEUR, ui::HAUTEUR);
+        C1 = new ui::Canevas(F1, "white", ui::largeur_ecran, ui::hauteur_ecran);
         C1->show();
-        C2 = new ui::Canevas(F2, "white", ui::LARGEUR, ui::HAUTEUR);
+        C2 = new ui::Canevas(F2, "white", ui::largeur_ecran, ui::hauteur_ecran);
         C2->show();
         B1 = ui::bouton(F1, "Rejouer", "Arial 50");
         B2 = ui::bouton(F1, "Détails", "Arial 50");
@@ -82,14 +82,14 @@ bool score::sur_ecrans(const std::function<void()>& f) {
 void score::setup_ecrans(double total, double HPS) {
     // 1. The five result texts, title first, score last.
     if (!sur_ecrans([&] {
-            C1->texte(CX, 50, qs("Résultats de " + Pseudo + " :"), "Arial 50", "#000000");
-            C1->texte(CX, 150, qs("Cibles touchées : " + std::to_string(hit)), "Arial 25",
+            C1->texte(ui::centre_x, 50, ui::qtexte("Résultats de " + Pseudo + " :"), "Arial 50", "#000000");
+            C1->texte(ui::centre_x, 150, ui::qtexte("Cibles touchées : " + std::to_string(hit)), "Arial 25",
                       "#09a509");
-            C1->texte(CX, 250, qs("Cibles ratées : " + std::to_string(miss)), "Arial 25",
+            C1->texte(ui::centre_x, 250, ui::qtexte("Cibles ratées : " + std::to_string(miss)), "Arial 25",
                       "#da1c1c");
-            C1->texte(CX, 350, qs(texte_reel(HPS) + " Cibles touchées par secondes"), "Arial 25",
+            C1->texte(ui::centre_x, 350, ui::qtexte(texte_reel(HPS) + " Cibles touchées par secondes"), "Arial 25",
                       "#fb8007");
-            C1->texte(CX, 450, qs("Score Total : " + texte_reel(total)), "Arial 30", "#0017ff");
+            C1->texte(ui::centre_x, 450, ui::qtexte("Score Total : " + texte_reel(total)), "Arial 30", "#0017ff");
         }))
         return;
 
@@ -115,10 +115,10 @@ void score::setup_ecrans(double total, double HPS) {
     } catch (const ErreurClassement& e) {
         // The round stays on screen and the game goes on; the player only
         // loses this round's place in the leaderboard.
-        ui::signaler(std::string("score non enregistré : ") + e.what());
+        signaler_panne(e, "score non enregistré : ");
     }
     if (nouveau_record &&
-        !sur_ecrans([&] { C1->texte(CX, 95, "NOUVEAU RECORD !", "Arial 30 bold", "#f700ff"); }))
+        !sur_ecrans([&] { C1->texte(ui::centre_x, 95, "NOUVEAU RECORD !", "Arial 30 bold", "#f700ff"); }))
         return;
 
     // 4. "Retour" on the click-path screen.

@@ -1,13 +1,18 @@
 #pragma once
 // Where a target stands, and whether a press is inside it.
+#include "ui/ecran.h"
 
 struct Cible {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-inline constexpr int COTE_CIBLE = 100;
-inline constexpr int X1_MAX = 1280 - COTE_CIBLE;  // 1180
-inline constexpr int Y1_MAX = 720 - COTE_CIBLE;   // 620
+inline constexpr int cote_cible = 100;
+inline constexpr int x1_max = ui::largeur_ecran - cote_cible;  // 1180
+inline constexpr int y1_max = ui::hauteur_ecran - cote_cible;  // 620
+
+// The targets' outline; the click path draws its lines in it too, so the
+// path reads as the round's targets.
+inline constexpr const char* couleur_cible = "#d05e82";
 
 // A 100 x 100 target at a uniformly random place wholly on the play canvas:
 // x1 in [0, 1180], y1 in [0, 620]. Seeded from the system, never fixed.

@@ -2,17 +2,20 @@
 
 #include "app/globaux.h"
 #include "audio/sons.h"
+#include "round/fils.h"
+#include "round/jugement.h"
 #include "round/reglages.h"
 #include "ui/canevas.h"
 #include "ui/diag.h"
+#include "ui/ecran.h"
 #include "ui/pont.h"
+#include "ui/texte.h"
 #include "ui/widgets.h"
 
 #include <QLabel>
 
 namespace {
-constexpr double CX = 640, CY = 360;  // where every big number is centred
-constexpr const char* POLICE_NOMBRES = "Arial 100";
+constexpr const char* police_nombres = "Arial 100";
 }  // namespace
 
 partie::partie(std::string Pseudo_, int sec_, int touché_, int raté_, int x1_, int x2_, int y1_,
@@ -24,7 +27,7 @@ void partie::démarage_partie() {
     if (ui::ferme()) return;
     jouer_gmS();
     const bool ok = ui::sur_ui([this] {
-        nom_joueur = ui::etiquette(jeu, QString::fromStdString(Pseudo), "Arial 20", "#cdcecc",
+        nom_joueur = ui::etiquette(jeu, ui::qtexte(Pseudo), "Arial 20", "#cdcecc",
                                    "white");
         ui::placer(nom_joueur, 0, 685);
     });
@@ -32,7 +35,8 @@ void partie::démarage_partie() {
     for (int n : {3, 2, 1}) {
         int id = 0;
         if (!ui::sur_ui([&] {
-                id = canvas_cible->texte(CX, CY, QString::number(n), POLICE_NOMBRES, "#39a912");
+                id = canvas_cible->texte(ui::centre_x, ui::centre_y, QString::number(n),
+                                         police_nombres, "#39a912");
             }))
             return;
         if (!ui::pause(rythme().seconde)) return;
@@ -40,7 +44,7 @@ void partie::démarage_partie() {
     }
     auto moi = shared_from_this();
     const int depart = sec;
-    ui::lancer_fil([moi, depart] { moi->Timer(depart); });
+    lancer_fil([moi, depart] { moi->Timer(depart); });
     creation_cible();
 }
 
@@ -51,7 +55,8 @@ void partie::Timer(int compte) {
         // thread: no frame shows an empty canvas between two ticks.
         if (!ui::sur_ui([&] {
                 if (id) canvas_cible->supprimer(id);
-                id = canvas_cible->texte(CX, CY, QString::number(c), POLICE_NOMBRES, "#fb8007");
+                id = canvas_cible->texte(ui::centre_x, ui::centre_y, QString::number(c),
+                                         police_nombres, "#fb8007");
             }))
             return;
         if (!ui::pause(rythme().tic)) return;
@@ -60,12 +65,13 @@ void partie::Timer(int compte) {
     // a press is judged wholly before it or ignored after it.
     const bool ok = ui::sur_ui([&] {
         if (id) canvas_cible->supprimer(id);
-        canvas_cible->texte(CX, CY, "0", POLICE_NOMBRES, "#fb8007");
+        canvas_cible->texte(ui::centre_x, ui::centre_y, "0", police_nombres, "#fb8007");
         sec = 0;
         ui::detruire(nom_joueur);
         nom_joueur = nullptr;
         canvas_cible->tout_supprimer();
-        canvas_cible->texte(CX, CY, "TEMPS ÉCOULÉ", POLICE_NOMBRES, "#ff0000");
+        canvas_cible->texte(ui::centre_x, ui::centre_y, "TEMPS ÉCOULÉ", police_nombres,
+                            "#ff0000");
     });
     if (!ok) return;
     if (!ui::pause(rythme().seconde)) return;
@@ -81,30 +87,32 @@ void partie::creation_cible() {
     y2 = c.y2;
     auto moi = shared_from_this();
     ui::sur_ui([moi] {
-        rectangle = canvas_cible->rectangle(moi->x1, moi->y1, moi->x2, moi->y2, "#d05e82", 2);
+        rectangle = canvas_cible->rectangle(moi->x1, moi->y1, moi->x2, moi->y2, couleur_cible, 2);
         canvas_cible->sur_clic([moi](int x, int y) { moi->gm(x, y); });
     });
 }
 
 void partie::gm(int x, int y) {
-    if (sec == 0) return;
-    if (dans_cible(Cible{x1, y1, x2, y2}, x, y)) {
-        ++touché;
-        stats.noter({x, y}, Issue::touché);
+    switch (juger(sec, Cible{x1, y1, x2, y2}, x, y, touché, raté, stats)) {
+    case Verdict::ignoree:
+        return;
+    case Verdict::touchee:
         canvas_cible->supprimer(rectangle);
         creation_cible();
         ui::diag(std::to_string(sec));
         ui::diag(std::to_string(touché));
         ui::diag(stats.texte());
-    } else {
-        ++raté;
-        stats.noter({x, y}, Issue::raté);
+        return;
+    case Verdict::ratee:
         ui::diag("non");
         ui::diag(stats.texte());
+        return;
     }
 }
 
 void lancer_partie(const std::string& Pseudo) {
     auto p = std::make_shared<partie>(Pseudo, 100, 0, 0, 0, 0, 0, 0, JournalClics{});
-    ui::lancer_fil([p] { p->démarage_partie(); });
+    // No handle kept and no wait: the UI thread must go back to its event
+    // loop to carry out the round thread's drawing.
+    lancer_fil([p] { p->démarage_partie(); });
 }

@@ -37,6 +37,6 @@ public:
     JournalClics stats;
 };
 
-// The one way a round starts: a fresh round for the name on a new round
-// thread, not waited for.
+// A fresh round for the name on a new round thread, not waited for. The
+// round launch of the selection screen is the one caller in the game.
 void lancer_partie(const std::string& Pseudo);

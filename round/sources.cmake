@@ -1,6 +1,8 @@
 # Sources of round/, appended to the core library.
 list(APPEND ZENTIRO_SOURCES
   round/cible.cpp
+  round/fils.cpp
   round/journal.cpp
+  round/jugement.cpp
   round/partie.cpp
   round/reglages.cpp)

@@ -6,7 +6,7 @@ set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$racine/scripts/installer.sh"
 b="$racine/build-bancs"
-bash "$racine/scripts/construire.sh" "$b" -DCMAKE_BUILD_TYPE=Release -DZENTIRO_TESTS=ON
+bash "$racine/scripts/construire.sh" "$b" -DCMAKE_BUILD_TYPE=Release -DZENTIRO_TESTS=OFF
 sortie="$racine/bancs.txt"
 : >"$sortie"
 lancer() {
@@ -19,12 +19,12 @@ gbench() {
     echo "=== $*" | tee -a "$sortie"
     "$@" --benchmark_color=false 2>&1 | grep -v '^\(non\|[0-9]*\)$' | tee -a "$sortie"
 }
-lancer "$b/bench/round/bench_manche"
+lancer "$b/bench/round/round_bench"
 gbench "$b/bench/store/store_bench"
-gbench "$b/bench/selection/bench_selection"
-gbench "$b/bench/menus/bench_menus"
-echo "=== $b/bench/menus/bench_menus_demarrage" | tee -a "$sortie"
-"$b/bench/menus/bench_menus_demarrage" 2>&1 | grep -v XDG_RUNTIME | tee -a "$sortie"
+gbench "$b/bench/selection/selection_bench"
+gbench "$b/bench/menus/menus_bench"
+echo "=== $b/bench/menus/menus_demarrage_bench" | tee -a "$sortie"
+"$b/bench/menus/menus_demarrage_bench" 2>&1 | grep -v XDG_RUNTIME | tee -a "$sortie"
 unset QT_QPA_PLATFORM
 echo "=== fermeture" | tee -a "$sortie"
-bash "$racine/bench/fermeture/fermeture.sh" "$b/zentiro" "$b/tests/e2e/fermer_fenetre" "$racine/run" | tee -a "$sortie"
+bash "$racine/bench/fermeture/fermeture.sh" "$b/zentiro" "$b/tests/commun/fermer_fenetre" "$racine/run" | tee -a "$sortie"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test suite under AddressSanitizer with UndefinedBehaviorSanitizer, and
-# the threaded parts (round, store, audio, results) under ThreadSanitizer.
-# Any report fails the run.
+# the tests labelled "fils" (the bridge, the round, the store, audio and the
+# results: every place where threads meet) under ThreadSanitizer. Any report
+# fails the run, and so does a selection that finds no test.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 supp="$racine/tests/sanitiseurs"
@@ -13,7 +14,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$supp/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LIMITE_FERMETURE_MS=5000 \
-    ctest --test-dir "$racine/build-asan" --output-on-failure -j2
+    ctest --test-dir "$racine/build-asan" --output-on-failure -j2 --no-tests=error
 
 bash "$racine/scripts/construire.sh" "$racine/build-tsan" \
     -DZENTIRO_SANITIZE=thread -DZENTIRO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
@@ -23,5 +24,4 @@ bash "$racine/scripts/construire.sh" "$racine/build-tsan" \
 # that Qt's own code makes through malloc, new, delete and memmove; every
 # access made by our code, on any thread, is still checked.
 TSAN_OPTIONS="ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1" \
-    ctest --test-dir "$racine/build-tsan" --output-on-failure -j2 \
-    -R '^(test_manche|store_test|audio_test|results_test|resultats_ecrans_test)$'
+    ctest --test-dir "$racine/build-tsan" --output-on-failure -j2 --no-tests=error -L '^fils$'

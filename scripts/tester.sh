@@ -5,4 +5,4 @@ racine="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$racine/scripts/installer.sh"
 bash "$racine/scripts/construire.sh"
 cd "$racine/build"
-ctest --output-on-failure -j2
+ctest --output-on-failure -j2 --no-tests=error

@@ -8,10 +8,12 @@
 #include "selection/regle_pseudo.h"
 #include "selection/texte_noms.h"
 #include "store/classement.h"
+#include "store/panne.h"
 #include "ui/canevas.h"
 #include "ui/diag.h"
+#include "ui/ecran.h"
 #include "ui/polices.h"
-#include "ui/pont.h"
+#include "ui/texte.h"
 #include "ui/widgets.h"
 
 #include <QFrame>
@@ -24,33 +26,19 @@
 
 namespace {
 
-constexpr const char* NOIR = "#000000";
-constexpr const char* ROUGE = "#da1c1c";
-constexpr const char* MESSAGE_REGLE =
+constexpr const char* noir = "#000000";
+constexpr const char* rouge = "#da1c1c";
+constexpr const char* message_regle =
     "Votre Pseudo ne doit pas contenir de Majuscules, de chiffres et de caractères spéciaux";
-constexpr const char* MESSAGE_DOUBLON =
+constexpr const char* message_doublon =
     "Ce nom d'utilisateur existe déjà, merci de le selectionner pour jouer avec ---->";
 
 // The list box: 17 average characters wide and 7 rows high in its font.
-constexpr const char* POLICE_LISTE = "Arial 40";
-constexpr int LISTE_CARACTERES = 17;
-constexpr int LISTE_LIGNES = 7;
+constexpr const char* police_liste = "Arial 40";
+constexpr int liste_caracteres = 17;
+constexpr int liste_lignes = 7;
 // Its separate scroll bar stands at a fixed place, over the list's right edge.
-constexpr int BARRE_X = 1260, BARRE_Y = 145, BARRE_HAUTEUR = 435;
-
-// A store that cannot answer must not take the screen down with it: say so
-// once on stderr and carry on as if the table were empty.
-template <class Requete>
-auto sans_panne(Requete requete) -> decltype(requete()) {
-    try {
-        return requete();
-    } catch (const ErreurClassement& e) {
-        ui::signaler(e.what());
-        return {};
-    }
-}
-
-QString qtexte(const std::string& s) { return QString::fromStdString(s); }
+constexpr int barre_x = 1260, barre_y = 145, barre_hauteur = 435;
 
 }  // namespace
 
@@ -61,7 +49,7 @@ void menu::cadre_vide(std::optional<std::string> pseudo) {
     F1->raise();
     F1->show();
 
-    C1 = new ui::Canevas(F1, "white", ui::LARGEUR, ui::HAUTEUR);
+    C1 = new ui::Canevas(F1, "white", ui::largeur_ecran, ui::hauteur_ecran);
     C1->show();
 
     PseudoEntré = std::move(pseudo);
@@ -78,7 +66,7 @@ void menu::cadre_vide(std::optional<std::string> pseudo) {
     E1->hide();
 
     LB1 = new QListView(F1);
-    LB1->setFont(ui::police(POLICE_LISTE));
+    LB1->setFont(ui::police(police_liste));
     ui::colorer(LB1, "#cbcbcb");
     const QFontMetrics fm(LB1->font());
     modele_ = new ModeleNoms(LB1, fm.height());
@@ -92,21 +80,21 @@ void menu::cadre_vide(std::optional<std::string> pseudo) {
     // SB1 is the list's scroll bar; the view's own ones stay hidden.
     LB1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int bord = LB1->frameWidth();
-    LB1->resize(fm.horizontalAdvance(QChar('0')) * LISTE_CARACTERES + 2 * bord,
-                fm.height() * LISTE_LIGNES + 2 * bord);
+    LB1->resize(fm.horizontalAdvance(QChar('0')) * liste_caracteres + 2 * bord,
+                fm.height() * liste_lignes + 2 * bord);
     LB1->hide();
 
     SB1 = new QScrollBar(Qt::Vertical, F1);
     SB1->setFocusPolicy(Qt::NoFocus);
-    SB1->resize(SB1->sizeHint().width(), BARRE_HAUTEUR);
+    SB1->resize(SB1->sizeHint().width(), barre_hauteur);
     SB1->hide();
 }
 
 void menu::Choix_du_pseudo() {
-    C1->texte(250, 200, "Creez un profil", "Arial 50", NOIR);
-    C1->texte(640, 360, "OU", "Arial 50 bold underline", NOIR);
-    C1->texte(1010, 100, "Séléctionnez un utilisateur déjà existant", "Arial 20", NOIR);
-    C1->texte(1010, 130, "(De préférence le votre !)", "Arial 10", NOIR);
+    C1->texte(250, 200, "Creez un profil", "Arial 50", noir);
+    C1->texte(ui::centre_x, ui::centre_y, "OU", "Arial 50 bold underline", noir);
+    C1->texte(1010, 100, "Séléctionnez un utilisateur déjà existant", "Arial 20", noir);
+    C1->texte(1010, 130, "(De préférence le votre !)", "Arial 10", noir);
     ui::placer(E1, 75, 320);
     ui::placer(B1, 180, 470);
     ui::placer(B2, 50, 576);
@@ -115,8 +103,8 @@ void menu::Choix_du_pseudo() {
 void menu::affichageJoueurs() {
     ui::lier_defilement(LB1, SB1);
 
-    ui::placer(SB1, BARRE_X, BARRE_Y);
-    ui::placer(LB1, ui::LARGEUR - LB1->width(), (ui::HAUTEUR - LB1->height()) / 2);
+    ui::placer(SB1, barre_x, barre_y);
+    ui::placer(LB1, ui::largeur_ecran - LB1->width(), (ui::hauteur_ecran - LB1->height()) / 2);
 
     modele_->remplir(sans_panne([] { return cursor.requete_liste_noms(); }));
 
@@ -127,14 +115,14 @@ void menu::affichageJoueurs() {
 void menu::Validation() {
     const QString saisie = E1->text();
     if (!pseudo_conforme(saisie)) {
-        refus(MESSAGE_REGLE, 270, 250, "Arial 10");
+        refus(message_regle, 270, 250, "Arial 10");
         return;
     }
     const std::string nom = saisie.toStdString();
     const std::vector<std::string> noms = sans_panne([] { return cursor.requete_tous_les_noms(); });
     ui::diag(texte_diag_noms(noms));
     if (std::find(noms.begin(), noms.end(), nom) != noms.end()) {
-        refus(MESSAGE_DOUBLON, 290, 250, "Arial 13");
+        refus(message_doublon, 290, 250, "Arial 13");
         return;
     }
     lancement(nom);
@@ -142,7 +130,7 @@ void menu::Validation() {
 
 void menu::refus(const char* message, double x, double y, const char* police) {
     C1->tout_supprimer();
-    C1->texte(x, y, message, police, ROUGE);
+    C1->texte(x, y, message, police, rouge);
     Choix_du_pseudo();
 }
 
@@ -152,11 +140,10 @@ void menu::lancement(const std::string& nom) {
     QFrame* cadre = F1;
     oublier_widgets();
     ui::detruire(cadre);
-    auto p = std::make_shared<partie>(nom, 100, 0, 0, 0, 0, 0, 0, JournalClics{});
+    // The music stops before the round thread starts, so it is silent
+    // before that round's start sound plays.
     arreter_musique();
-    // No handle kept and no wait: the UI thread must go back to its event
-    // loop to carry out the round thread's drawing.
-    ui::lancer_fil([p] { p->démarage_partie(); });
+    lancer_partie(nom);
 }
 
 void menu::Jouer_en_tant_que() {
@@ -167,12 +154,12 @@ void menu::Jouer_en_tant_que() {
     PseudoEntré = nom;
 
     C1->tout_supprimer();
-    C1->texte(640, 180, qtexte("Jouer en tant que " + nom + " ?"), "Arial 50 bold", NOIR);
+    C1->texte(640, 180, ui::qtexte("Jouer en tant que " + nom + " ?"), "Arial 50 bold", noir);
     // The row may have gone since the list was filled (another program
     // writing the file): the score is then left blank rather than guessed.
     const std::vector<Valeur> scores = sans_panne([&] { return cursor.requete_scores(nom); });
     const std::string score = scores.empty() ? std::string() : texte(scores.front());
-    C1->texte(640, 260, qtexte("Score du Joueur : " + score), "Arial 40", NOIR);
+    C1->texte(640, 260, ui::qtexte("Score du Joueur : " + score), "Arial 40", noir);
 
     // Deferred deletions: this runs inside the list's own selection signal.
     for (QWidget* w : std::initializer_list<QWidget*>{E1, B1, B2, LB1, SB1}) ui::detruire(w);
@@ -224,5 +211,12 @@ std::shared_ptr<menu> nouveau_menu(std::optional<std::string> PseudoEntré) {
     auto m = std::make_shared<menu>(std::move(PseudoEntré));
     m->moi_ = m;
     ui::confier(m->F1, m);
+    return m;
+}
+
+std::shared_ptr<menu> ouvrir_selection() {
+    auto m = nouveau_menu(std::string());
+    m->Choix_du_pseudo();
+    m->affichageJoueurs();
     return m;
 }

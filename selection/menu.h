@@ -72,3 +72,7 @@ private:
 // Makes a menu and keeps it alive as long as its frame (and, after "Non",
 // as long as the new frame).
 std::shared_ptr<menu> nouveau_menu(std::optional<std::string> PseudoEntré);
+
+// The player selection screen as "Jouer" opens it: an empty name, the
+// prompts, the entry and the list of stored names.
+std::shared_ptr<menu> ouvrir_selection();

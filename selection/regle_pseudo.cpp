@@ -7,7 +7,7 @@ bool pseudo_conforme(const QString& texte) {
     // code points. An unpaired surrogate comes back as U+FFFD, which has no
     // capital and is refused like any other symbol.
     const QList<uint> points = texte.toUcs4();
-    if (points.isEmpty() || points.size() > LONGUEUR_MAX_PSEUDO) return false;
+    if (points.isEmpty() || points.size() > longueur_max_pseudo) return false;
     for (const uint point : points) {
         const char32_t c = point;
         const QString seul = QString::fromUcs4(&c, 1);

@@ -4,7 +4,7 @@
 #include <QString>
 
 // At most this many characters (Unicode code points) in a new name.
-inline constexpr int LONGUEUR_MAX_PSEUDO = 15;
+inline constexpr int longueur_max_pseudo = 15;
 
 // True when the text has 1 to 15 code points and upper-casing changes each
 // of them. Upper-casing is Unicode's full mapping of the single character,

@@ -40,11 +40,12 @@ constexpr const char* texte_mise_a_jour =
 // a statement left half-read, so no read lock outlives its step.
 class Requete {
 public:
-    Requete(const Classement& c, const char* texte) : c_(c) {
-        if (!c.ouvert())
-            throw ErreurClassement(c.chemin() + " : classement non ouvert");
-        if (sqlite3_prepare_v2(c.db(), texte, -1, &st_, nullptr) != SQLITE_OK)
-            echec(c_.chemin(), c_.db());
+    Requete(sqlite3* db, const std::string& chemin, const char* texte)
+        : db_(db), chemin_(chemin) {
+        if (!db)
+            throw ErreurClassement(chemin + " : classement non ouvert");
+        if (sqlite3_prepare_v2(db, texte, -1, &st_, nullptr) != SQLITE_OK)
+            echec(chemin_, db_);
     }
     ~Requete() { sqlite3_finalize(st_); }
     Requete(const Requete&) = delete;
@@ -73,7 +74,7 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        echec(c_.chemin(), c_.db());
+        echec(chemin_, db_);
     }
     void executer() {
         while (ligne()) {
@@ -101,15 +102,16 @@ public:
 private:
     void verifie(int rc) {
         if (rc != SQLITE_OK)
-            echec(c_.chemin(), c_.db());
+            echec(chemin_, db_);
     }
 
-    const Classement& c_;
+    sqlite3* db_;
+    const std::string& chemin_;
     sqlite3_stmt* st_ = nullptr;
 };
 
-std::vector<std::string> noms(const Classement& c, const char* texte) {
-    Requete r(c, texte);
+std::vector<std::string> noms(sqlite3* db, const std::string& chemin, const char* texte) {
+    Requete r(db, chemin, texte);
     std::vector<std::string> resultat;
     while (r.ligne())
         resultat.push_back(r.chaine(0));
@@ -155,7 +157,7 @@ void Classement::fermer() {
 
 std::vector<LigneClassement> Curseur::requete_classement() {
     std::lock_guard verrou(verrou_);
-    Requete r(c_, texte_classement);
+    Requete r(c_.db_, c_.chemin_, texte_classement);
     std::vector<LigneClassement> lignes;
     while (r.ligne())
         lignes.push_back({r.valeur(0), r.valeur(1), r.valeur(2), r.valeur(3), r.valeur(4)});
@@ -164,17 +166,17 @@ std::vector<LigneClassement> Curseur::requete_classement() {
 
 std::vector<std::string> Curseur::requete_liste_noms() {
     std::lock_guard verrou(verrou_);
-    return noms(c_, texte_liste_noms);
+    return noms(c_.db_, c_.chemin_, texte_liste_noms);
 }
 
 std::vector<std::string> Curseur::requete_tous_les_noms() {
     std::lock_guard verrou(verrou_);
-    return noms(c_, texte_tous_les_noms);
+    return noms(c_.db_, c_.chemin_, texte_tous_les_noms);
 }
 
 std::vector<Valeur> Curseur::requete_scores(const std::string& pseudo) {
     std::lock_guard verrou(verrou_);
-    Requete r(c_, texte_score);
+    Requete r(c_.db_, c_.chemin_, texte_score);
     r.texte(1, pseudo);
     std::vector<Valeur> scores;
     while (r.ligne())
@@ -184,7 +186,7 @@ std::vector<Valeur> Curseur::requete_scores(const std::string& pseudo) {
 
 std::optional<Valeur> Curseur::requete_score(const std::string& pseudo) {
     std::lock_guard verrou(verrou_);
-    Requete r(c_, texte_score);
+    Requete r(c_.db_, c_.chemin_, texte_score);
     r.texte(1, pseudo);
     if (!r.ligne())
         return std::nullopt;
@@ -194,7 +196,7 @@ std::optional<Valeur> Curseur::requete_score(const std::string& pseudo) {
 void Curseur::insertion_record(const std::string& pseudo, long long hit, long long miss,
                                double hps, double score) {
     std::lock_guard verrou(verrou_);
-    Requete r(c_, texte_insertion);
+    Requete r(c_.db_, c_.chemin_, texte_insertion);
     r.texte(1, pseudo).entier(2, hit).entier(3, miss).reel(4, hps).reel(5, score);
     r.executer();
 }
@@ -202,7 +204,7 @@ void Curseur::insertion_record(const std::string& pseudo, long long hit, long lo
 void Curseur::mise_a_jour_record(long long hit, long long miss, double hps, double score,
                                  const std::string& pseudo) {
     std::lock_guard verrou(verrou_);
-    Requete r(c_, texte_mise_a_jour);
+    Requete r(c_.db_, c_.chemin_, texte_mise_a_jour);
     r.entier(1, hit).entier(2, miss).reel(3, hps).reel(4, score).texte(5, pseudo);
     r.executer();
 }

@@ -30,11 +30,13 @@ public:
     // Opens (or creates) the database file; throws ErreurClassement.
     void ouvrir(const std::string& chemin);
     void fermer();
-    bool ouvert() const { return db_ != nullptr; }
-    const std::string& chemin() const { return chemin_; }
-    sqlite3* db() const { return db_; }
 
 private:
+    // The cursor runs the statements on the handle; tests reach it through
+    // their own accessor.
+    friend class Curseur;
+    friend struct AccesClassement;
+
     sqlite3* db_ = nullptr;
     std::string chemin_;
 };

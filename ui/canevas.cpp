@@ -108,40 +108,4 @@ void Canevas::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
 void Canevas::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
 void Canevas::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 
-std::vector<Element> Canevas::elements() const {
-    std::vector<std::pair<qreal, Element>> tries;
-    for (const auto& [id, item] : items_) {
-        Element el{};
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
-            el.genre = Element::Texte;
-            el.texte = t->text();
-            el.cadre = t->sceneBoundingRect();
-            el.contour = t->brush().color();
-            el.police = t->font();
-        } else if (auto* r = dynamic_cast<QGraphicsRectItem*>(item)) {
-            el.genre = Element::Rectangle;
-            el.cadre = r->rect();
-            el.contour = r->pen().color();
-            el.epaisseur = r->pen().widthF();
-        } else if (auto* o = dynamic_cast<QGraphicsEllipseItem*>(item)) {
-            el.genre = Element::Ovale;
-            el.cadre = o->rect();
-            el.contour = o->pen().color();
-            el.remplissage = o->brush().color();
-            el.epaisseur = o->pen().widthF();
-        } else if (auto* l = dynamic_cast<QGraphicsLineItem*>(item)) {
-            el.genre = Element::Ligne;
-            el.ligne = l->line();
-            el.contour = l->pen().color();
-            el.epaisseur = l->pen().widthF();
-        }
-        tries.emplace_back(item->zValue(), el);
-    }
-    std::sort(tries.begin(), tries.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Element> r;
-    for (auto& [z, el] : tries) r.push_back(el);
-    return r;
-}
-
 }  // namespace ui

@@ -10,24 +10,11 @@
 #include <functional>
 #include <map>
 #include <string_view>
-#include <vector>
 
 class QGraphicsItem;
 class QGraphicsScene;
 
 namespace ui {
-
-// What an item looks like, for whoever needs to read the canvas back.
-struct Element {
-    enum Genre { Texte, Rectangle, Ovale, Ligne } genre;
-    QString texte;      // Texte only
-    QRectF cadre;       // corners as given; for Texte, its bounding box
-    QLineF ligne;       // Ligne only
-    QColor contour;     // outline, line or text colour
-    QColor remplissage; // invalid when not filled
-    qreal epaisseur = 0;
-    QFont police;       // Texte only
-};
 
 class Canevas : public QGraphicsView {
 public:
@@ -48,10 +35,6 @@ public:
 
     // Installs the left-button press handler, replacing the one before.
     void sur_clic(Clic gestionnaire);
-
-    // The items from the lowest to the highest.
-    std::vector<Element> elements() const;
-    std::size_t nombre() const { return items_.size(); }
 
     // Told of every text drawn and every removal, in order ("+100", "-100",
     // "*" for removing everything). Empty in the game; tests watch with it.

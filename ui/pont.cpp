@@ -3,9 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include <sys/prctl.h>
-
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -21,15 +18,6 @@ std::mutex verrou;
 std::condition_variable reveil;
 bool est_ferme = false;
 std::thread::id fil_ui;
-
-// Workers the process waits for at exit. A finished worker is joined when
-// the next one starts, so a long evening of rounds keeps no dead threads.
-struct Fil {
-    std::thread t;
-    std::shared_ptr<std::atomic<bool>> fini;
-};
-std::mutex verrou_fils;
-std::deque<Fil> fils;
 
 // What a worker waits on. Requests travel in our own queue, under the same
 // lock as the close flag, rather than inside Qt's posted events: every hand
@@ -130,45 +118,6 @@ bool sur_ui(const std::function<void()>& f) {
 bool pause(std::chrono::milliseconds duree) {
     std::unique_lock l(verrou);
     return !reveil.wait_for(l, duree, [] { return est_ferme; });
-}
-
-void lancer_fil(std::function<void()> travail) {
-    auto fini = std::make_shared<std::atomic<bool>>(false);
-    std::deque<Fil> termines;
-    {
-        std::lock_guard l(verrou_fils);
-        for (auto it = fils.begin(); it != fils.end();) {
-            if (it->fini->load()) {
-                termines.push_back(std::move(*it));
-                it = fils.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        fils.push_back({std::thread([travail = std::move(travail), fini] {
-                            // The round's clock is a hundred timed sleeps in a
-                            // row; Linux's default 50 us of slack on each
-                            // would add up to a visible drift.
-                            prctl(PR_SET_TIMERSLACK, 1UL);
-                            travail();
-                            fini->store(true);
-                        }),
-                        fini});
-    }
-    for (auto& f : termines) f.t.join();
-}
-
-void attendre_fils() {
-    for (;;) {
-        Fil f;
-        {
-            std::lock_guard l(verrou_fils);
-            if (fils.empty()) return;
-            f = std::move(fils.front());
-            fils.pop_front();
-        }
-        if (f.t.joinable()) f.t.join();
-    }
 }
 
 }  // namespace ui

@@ -33,11 +33,4 @@ void fermer();
 // True on the thread that ouvrir() marked.
 bool sur_fil_ui();
 
-// Starts a worker thread that the process waits for at exit.
-void lancer_fil(std::function<void()> travail);
-
-// Joins every worker started so far, including those started meanwhile by
-// other workers. Called by main once the event loop has returned.
-void attendre_fils();
-
 }  // namespace ui

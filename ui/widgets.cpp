@@ -1,6 +1,7 @@
 #include "ui/widgets.h"
 
 #include "ui/couleurs.h"
+#include "ui/ecran.h"
 #include "ui/polices.h"
 
 #include <QAbstractScrollArea>
@@ -16,8 +17,8 @@ namespace ui {
 QFrame* panneau(QWidget* parent, std::string_view fond) {
     auto* f = new QFrame(parent);
     f->setFrameShape(QFrame::NoFrame);
-    f->setGeometry(0, 0, LARGEUR, HAUTEUR);
-    f->setFixedSize(LARGEUR, HAUTEUR);
+    f->setGeometry(0, 0, largeur_ecran, hauteur_ecran);
+    f->setFixedSize(largeur_ecran, hauteur_ecran);
     colorer(f, fond);
     f->hide();
     return f;

@@ -15,9 +15,6 @@ class QWidget;
 
 namespace ui {
 
-inline constexpr int LARGEUR = 1280;
-inline constexpr int HAUTEUR = 720;
-
 // A full-window panel of 1280 x 720 at (0, 0) of its parent, hidden, its size
 // fixed so that nothing placed in it can resize it.
 QFrame* panneau(QWidget* parent, std::string_view fond);

@@ -7,6 +7,7 @@
 // to stderr.
 #include "app/fenetre.h"
 #include "app/globaux.h"
+#include "commun/acces.h"
 #include "menus/menu_p.h"
 #include "store/classement.h"
 #include "ui/pont.h"
@@ -43,13 +44,13 @@ void magasin(long n) {
     if (!neuf) return;
     std::mt19937 alea(42);
     std::uniform_int_distribution<int> touches(0, 40), rates(0, 15);
-    sqlite3_exec(classement.db(), "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(essai::db(classement), "BEGIN", nullptr, nullptr, nullptr);
     for (long i = 0; i < n; ++i) {
         const int hit = touches(alea), miss = rates(alea);
         cursor.insertion_record("joueur" + std::to_string(i), hit, miss, hit / 10.0,
                                 hit * (hit / 10.0) - miss);
     }
-    sqlite3_exec(classement.db(), "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(essai::db(classement), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 // A title menu built as start_Menu builds it, with the table's layout (which

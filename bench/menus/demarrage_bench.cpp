@@ -3,8 +3,8 @@
 // timed too: it shows how much of the difference is Qt's font set-up, which
 // any screen with text pays.
 //
-//   bench_menus_demarrage [rounds]   the comparison (default 15 rounds)
-//   bench_menus_demarrage --jeu      one start-up of the game (used by the
+//   menus_demarrage_bench [rounds]   the comparison (default 15 rounds)
+//   menus_demarrage_bench --jeu      one start-up of the game (used by the
 //                                    comparison; working directory = run/)
 //
 // Each round starts both programs as fresh processes, one after the other,

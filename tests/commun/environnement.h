@@ -3,6 +3,7 @@
 // a fresh bridge, short pauses and a store in a temporary folder.
 #include "app/fenetre.h"
 #include "app/globaux.h"
+#include "round/fils.h"
 #include "round/reglages.h"
 #include "store/classement.h"
 #include "ui/canevas.h"
@@ -65,7 +66,7 @@ protected:
         // closed, before the next test opens it again.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::attendre_fils();
+        attendre_fils();
         remise() = nullptr;
         rythme() = Rythme{};
         classement.fermer();

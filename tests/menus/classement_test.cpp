@@ -1,5 +1,6 @@
 // The leaderboard screen: its rows as the store ranks them, its table and
 // scroll bar, its diagnostic line, and a store that cannot be read.
+#include "commun/acces.h"
 #include "outils.h"
 #include "ui/couleurs.h"
 
@@ -20,11 +21,11 @@ class EcranClassement : public essai::EnvMenu {
 protected:
     // Many rows in one transaction: one commit instead of one per row.
     void joueurs(int n) {
-        ASSERT_EQ(sqlite3_exec(classement.db(), "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(essai::db(classement), "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
         for (int i = 0; i < n; ++i)
             cursor.insertion_record("joueur" + std::to_string(i), i % 40, i % 7, (i % 40) / 10.0,
                                     i * 0.5);
-        ASSERT_EQ(sqlite3_exec(classement.db(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(essai::db(classement), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     }
 };
 

@@ -1,5 +1,6 @@
 // The title menu: its screens, the moves between them, "Jouer" and
 // "Quitter le jeu", through the real buttons.
+#include "commun/lecture_canevas.h"
 #include "outils.h"
 
 #include <QLabel>
@@ -157,7 +158,7 @@ TEST_F(TitreMenu, JouerNeLaisseRienDuTitre) {
     EXPECT_TRUE(F4.isNull());
     EXPECT_TRUE(faible.expired());
     EXPECT_TRUE(jeu->findChildren<QTreeView*>().isEmpty());
-    EXPECT_EQ(canvas_cible->nombre(), 0u);
+    EXPECT_EQ(essai::nombre(*canvas_cible), 0u);
 
     // The player selection screen, with its empty entry.
     const auto entrees = jeu->findChildren<QLineEdit*>();

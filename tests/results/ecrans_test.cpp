@@ -1,6 +1,8 @@
 // The results screen and the click-path screen as the player sees them:
 // figures, record notice, the path's items in their stacking order, and
 // moving between the two screens.
+#include "commun/acces.h"
+#include "commun/lecture_canevas.h"
 #include "resultats.h"
 
 #include "results/calcul.h"
@@ -14,7 +16,7 @@
 namespace {
 
 using essai::attendre_que;
-using ui::Element;
+using essai::Element;
 
 QString nom(const QColor& c) { return c.name(); }
 
@@ -60,7 +62,7 @@ TEST_F(Ecrans, ChiffresEtPlacementDesDeuxEcrans) {
         SCOPED_TRACE(testing::Message() << c.hit << " / " << c.miss);
         auto s = resultats_de("zoé", c.hit, c.miss);
         ASSERT_TRUE(s);
-        const auto el = s->C1->elements();
+        const auto el = essai::elements(*s->C1);
         ASSERT_EQ(el.size(), 5u);
         const TexteAttendu attendus[] = {
             {c.lignes[0].c_str(), "Arial 50", "#000000", 640, 50},
@@ -137,7 +139,7 @@ TEST_F(Ecrans, AvisDeRecordSeulementApresUneMiseAJour) {
         }
         auto s = resultats_de(pseudo, c.hit, c.miss);
         ASSERT_TRUE(s);
-        const auto el = s->C1->elements();
+        const auto el = essai::elements(*s->C1);
         ASSERT_EQ(el.size(), c.annonce ? 6u : 5u);
         if (c.annonce)
             verifier_texte(el[5], {"NOUVEAU RECORD !", "Arial 30 bold", "#f700ff", 640, 95});
@@ -195,7 +197,7 @@ TEST_F(Ecrans, ParcoursDesClicsDansLOrdreDEmpilement) {
         SCOPED_TRACE(c.quoi);
         auto s = resultats_de("zoé", 3, 1, c.perfs);
         ASSERT_TRUE(s);
-        const auto el = s->C2->elements();
+        const auto el = essai::elements(*s->C2);
         ASSERT_EQ(el.size(), c.items.size());
         for (std::size_t i = 0; i < el.size(); ++i) {
             SCOPED_TRACE(i);
@@ -225,7 +227,7 @@ TEST_F(Ecrans, ParcoursDesClicsDansLOrdreDEmpilement) {
 // A canvas's items, one line each, to tell whether anything was redrawn.
 QStringList resume(const ui::Canevas& c) {
     QStringList r;
-    for (const auto& e : c.elements()) {
+    for (const auto& e : essai::elements(c)) {
         QString l;
         QDebug(&l) << e.genre << e.texte << e.cadre << e.ligne << e.contour.name()
                    << e.remplissage.name() << e.epaisseur;
@@ -279,12 +281,12 @@ TEST_F(Ecrans, EchecDuClassementLeJeuContinueSansAvis) {
     // A lower score is stored, so the round should replace it; the file
     // refuses every write, as a read-only file would.
     cursor.insertion_record("zoé", 1, 0, 0.1, 0.1);
-    ASSERT_EQ(sqlite3_exec(classement.db(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(essai::db(classement), "PRAGMA query_only = 1", nullptr, nullptr, nullptr),
               SQLITE_OK);
     testing::internal::CaptureStderr();
     auto s = resultats_de("zoé", 20, 3, journal({{{100, 100}, Issue::touché}}));
     const std::string erreurs = testing::internal::GetCapturedStderr();
-    sqlite3_exec(classement.db(), "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
+    sqlite3_exec(essai::db(classement), "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
     ASSERT_TRUE(s);
 
     EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
@@ -292,8 +294,8 @@ TEST_F(Ecrans, EchecDuClassementLeJeuContinueSansAvis) {
     EXPECT_NE(erreurs.find("readonly"), std::string::npos) << erreurs;
     // The set-up went on to its end: no notice, but the path, "Retour" and
     // the results screen shown.
-    EXPECT_EQ(s->C1->nombre(), 5u);
-    EXPECT_EQ(s->C2->nombre(), 2u);
+    EXPECT_EQ(essai::nombre(*s->C1), 5u);
+    EXPECT_EQ(essai::nombre(*s->C2), 2u);
     EXPECT_FALSE(s->B4->isHidden());
     EXPECT_TRUE(s->F1->isVisible());
     EXPECT_EQ(ligne_stockee("zoé"), (std::vector<std::string>{"zoé", "1", "0", "0.1", "0.1"}));

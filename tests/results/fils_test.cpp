@@ -1,7 +1,10 @@
 // The results set-up runs on the timer thread while the player may already
 // press "Rejouer" or "Menu", or close the window: these tests force those
 // interleavings over and over.
+#include "commun/acces.h"
+#include "commun/lecture_canevas.h"
 #include "resultats.h"
+#include "round/fils.h"
 
 #include "audio/sons.h"
 #include "store/classement.h"
@@ -128,7 +131,7 @@ TEST_F(Fils, FermetureDeLaFenetrePendantLeSetup) {
         verrou.reset();
         // No hang: the worker ends once it is released.
         ASSERT_TRUE(attendre_que([&] { return r->fini.load(); }, std::chrono::seconds(10)));
-        ui::attendre_fils();
+        attendre_fils();
         // Written whole or not at all.
         const auto l = ligne_stockee(pseudo);
         if (!l.empty()) {
@@ -152,7 +155,7 @@ TEST_F(Fils, RejouerLanceUneMancheDuMemeNom) {
         }
         remettre_resultat(std::move(r));
     };
-    ui::lancer_fil([] { remettre_resultat({"zoé", 20, 3, {}}); });
+    lancer_fil([] { remettre_resultat({"zoé", 20, 3, {}}); });
     const auto bouton = [](const char* texte) -> QPushButton* {
         if (!jeu) return nullptr;
         for (auto* b : jeu->findChildren<QPushButton*>())
@@ -178,8 +181,8 @@ TEST_F(Fils, RejouerLanceUneMancheDuMemeNom) {
     essai::laisser_tourner(std::chrono::milliseconds(100));
     QStringList textes;
     for (auto* c : jeu->findChildren<ui::Canevas*>())
-        for (const auto& e : c->elements())
-            if (e.genre == ui::Element::Texte) textes << e.texte;
+        for (const auto& e : essai::elements(*c))
+            if (e.genre == essai::Element::Texte) textes << e.texte;
     EXPECT_TRUE(textes.contains("Résultats de zoé :")) << textes.join("|").toStdString();
     EXPECT_FALSE(textes.contains("NOUVEAU RECORD !"));
     EXPECT_EQ(ligne_stockee("zoé"), ligne("zoé"));
@@ -190,7 +193,7 @@ TEST_F(Fils, MenuRelanceLaMusiqueDuTitre) {
     ASSERT_TRUE(QDir::setCurrent(qEnvironmentVariable("ZENTIRO_RUN")));
     demarrer_audio();
     QDir::setCurrent(ici);
-    if (!audio_ouvert() || !musique_titre) GTEST_SKIP() << "pas de mixeur audio ici";
+    if (!essai::audio_ouvert() || !musique_titre) GTEST_SKIP() << "pas de mixeur audio ici";
     arreter_musique();
     ASSERT_EQ(Mix_PlayingMusic(), 0);
 

@@ -3,7 +3,9 @@
 // thread the way the timer thread builds them, and any warning Qt writes
 // meanwhile fails the test.
 #include "commun/environnement.h"
+#include "commun/sql_brut.h"
 #include "results/score.h"
+#include "round/fils.h"
 #include "ui/canevas.h"
 
 #include <QFrame>
@@ -96,7 +98,7 @@ protected:
     std::shared_ptr<Remise> lancer(const std::string& nom, int hit, int miss,
                                    JournalClics perfs = {}) {
         auto r = std::make_shared<Remise>();
-        ui::lancer_fil([r, nom, hit, miss, perfs]() mutable {
+        lancer_fil([r, nom, hit, miss, perfs]() mutable {
             auto s = std::make_shared<score>(nom, hit, miss, std::move(perfs));
             {
                 std::lock_guard l(r->verrou);
@@ -119,21 +121,11 @@ protected:
     // The stored row of a name, read through a connection of its own, so
     // only what was committed is seen. Empty when there is no row.
     std::vector<std::string> ligne_stockee(const std::string& nom) {
-        sqlite3* db = nullptr;
-        sqlite3_open(chemin_base().c_str(), &db);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score "
-                           "FROM players WHERE Pseudo = ?",
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, nom.c_str(), -1, SQLITE_TRANSIENT);
-        std::vector<std::string> r;
-        if (sqlite3_step(st) == SQLITE_ROW)
-            for (int i = 0; i < 5; ++i)
-                r.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return r;
+        const Lignes l = sql_brut(chemin_base(),
+                                  "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score "
+                                  "FROM players WHERE Pseudo = ?",
+                                  {nom});
+        return l.empty() ? std::vector<std::string>{} : l.front();
     }
 
 private:

@@ -1,5 +1,7 @@
 // A whole round in the real window, with short pauses.
 #include "commun/environnement.h"
+#include "commun/lecture_canevas.h"
+#include "round/fils.h"
 #include "round/partie.h"
 #include "ui/widgets.h"
 
@@ -28,8 +30,8 @@ struct Espion {
 
 // The current target as drawn on the play canvas.
 std::optional<QRectF> cible_affichee() {
-    for (const auto& e : canvas_cible->elements())
-        if (e.genre == ui::Element::Rectangle) return e.cadre;
+    for (const auto& e : essai::elements(*canvas_cible))
+        if (e.genre == essai::Element::Rectangle) return e.cadre;
     return std::nullopt;
 }
 
@@ -61,7 +63,7 @@ TEST_F(Manche, NombresDansLOrdreEtFinDeManche) {
     EXPECT_EQ(*std::next(un), "+100");
     const std::vector<QString> fin(ops.end() - 4, ops.end());
     EXPECT_EQ(fin, (std::vector<QString>{"+0", "*", "+TEMPS ÉCOULÉ", "*"}));
-    EXPECT_EQ(canvas_cible->nombre(), 0u);
+    EXPECT_EQ(essai::nombre(*canvas_cible), 0u);
     EXPECT_EQ(nom_joueur, nullptr);
 
     const ResultatManche r = remis()[0];
@@ -195,7 +197,7 @@ TEST_P(FermetureEnCours, PlusRienApresLaFermeture) {
     };
     lancer_partie("bob");
     ASSERT_TRUE(attendre_que([&] { return fermee.load(); }));
-    ui::attendre_fils();  // hangs here if a worker were left waiting
+    attendre_fils();  // hangs here if a worker were left waiting
     essai::laisser_tourner(std::chrono::milliseconds(50));
     EXPECT_EQ(apres, 0);
     EXPECT_TRUE(remis().empty());

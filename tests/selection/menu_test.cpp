@@ -1,7 +1,9 @@
 // The player selection screen driven through its real widgets: the entry,
 // "Valider", the list and its scroll bar, "Oui", "Non" and "Retour".
-#include "commun/environnement.h"
 #include "audio/sons.h"
+#include "commun/acces.h"
+#include "commun/environnement.h"
+#include "commun/lecture_canevas.h"
 #include "selection/menu.h"
 #include "ui/canevas.h"
 #include "ui/widgets.h"
@@ -39,14 +41,14 @@ const std::vector<QString> INVITES = {"Creez un profil", "OU",
 
 std::vector<QString> textes(const ui::Canevas* c) {
     std::vector<QString> r;
-    for (const auto& e : c->elements())
-        if (e.genre == ui::Element::Texte) r.push_back(e.texte);
+    for (const auto& e : essai::elements(*c))
+        if (e.genre == essai::Element::Texte) r.push_back(e.texte);
     return r;
 }
 
-std::optional<ui::Element> element(const ui::Canevas* c, const QString& t) {
-    for (const auto& e : c->elements())
-        if (e.genre == ui::Element::Texte && e.texte == t) return e;
+std::optional<essai::Element> element(const ui::Canevas* c, const QString& t) {
+    for (const auto& e : essai::elements(*c))
+        if (e.genre == essai::Element::Texte && e.texte == t) return e;
     return std::nullopt;
 }
 
@@ -104,9 +106,7 @@ protected:
 
     // What "Jouer" of the title screen does.
     std::shared_ptr<menu> ouvrir_ecran() {
-        auto m = nouveau_menu(std::string());
-        m->Choix_du_pseudo();
-        m->affichageJoueurs();
+        auto m = ouvrir_selection();
         // Back to the event loop, as after the title's "Jouer": the list
         // lays its rows out there.
         essai::laisser_tourner(std::chrono::milliseconds(20));
@@ -357,7 +357,7 @@ TEST_F(Selection, RejouerLanceSansDessinerLEcran) {
 TEST_F(Selection, LigneDisparueEntreLaListeEtLeChoix) {
     stocker("fantome");
     auto m = ouvrir_ecran();
-    sqlite3_exec(classement.db(), "DELETE FROM players", nullptr, nullptr, nullptr);
+    sqlite3_exec(essai::db(classement), "DELETE FROM players", nullptr, nullptr, nullptr);
     choisir(*m, 0);
     EXPECT_EQ(textes(m->C1), (std::vector<QString>{"Jouer en tant que fantome ?",
                                                    "Score du Joueur : "}));

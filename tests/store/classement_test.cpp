@@ -1,7 +1,8 @@
 // The store on real SQLite files in temporary folders.
+#include "commun/acces.h"
+#include "commun/dossier.h"
+#include "commun/sql_brut.h"
 #include "store/classement.h"
-#include "dossier.h"
-#include "sql_brut.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +206,7 @@ TEST(Ouverture, FichierQuiNestPasUneBaseLaisseIntact) {
         EXPECT_NE(std::string(e.what()).find(fichier), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("not a database"), std::string::npos) << e.what();
     }
-    EXPECT_FALSE(base.ouvert());
+    EXPECT_FALSE(essai::db(base));
     EXPECT_EQ(contenu(fichier), octets);
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator()), 1);
 }

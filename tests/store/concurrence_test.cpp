@@ -1,10 +1,10 @@
 // The UI thread's queries and the timer thread's record steps, run at the
 // same time on the shared connection and cursor, as when "Menu" is pressed
 // before the results set-up has finished.
+#include "commun/dossier.h"
 #include "results/calcul.h"
 #include "results/record.h"
 #include "store/classement.h"
-#include "dossier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Durability: a writer process recording rounds is killed with SIGKILL at
 // random moments; after each kill the file must be sound and hold only
 // whole rounds, and nothing the writer had finished may be missing.
+#include "commun/dossier.h"
+#include "commun/sql_brut.h"
 #include "ecrivain_noms.h"
 #include "results/calcul.h"
-#include "dossier.h"
-#include "sql_brut.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "commun/lecture_canevas.h"
 #include "ui/canevas.h"
 
 #include <QMouseEvent>
@@ -14,21 +15,21 @@ TEST(Canevas, EmpileDansLOrdreDeCreation) {
     c.ligne(0, 0, 10, 10, "#d05e82", 4);
     c.supprimer(a);
     c.rectangle(5, 5, 105, 105, "#d05e82", 2);
-    const auto els = c.elements();
+    const auto els = essai::elements(c);
     ASSERT_EQ(els.size(), 4u);
-    EXPECT_EQ(els[0].genre, ui::Element::Ovale);
+    EXPECT_EQ(els[0].genre, essai::Element::Ovale);
     EXPECT_EQ(els[0].remplissage, QColor("#0008ff"));
-    EXPECT_EQ(els[1].genre, ui::Element::Texte);
+    EXPECT_EQ(els[1].genre, essai::Element::Texte);
     EXPECT_EQ(els[1].texte, "42");
     // A text item is centred on its point.
     EXPECT_NEAR(els[1].cadre.center().x(), 640, 1);
     EXPECT_NEAR(els[1].cadre.center().y(), 360, 1);
-    EXPECT_EQ(els[2].genre, ui::Element::Ligne);
-    EXPECT_EQ(els[3].genre, ui::Element::Rectangle);
+    EXPECT_EQ(els[2].genre, essai::Element::Ligne);
+    EXPECT_EQ(els[3].genre, essai::Element::Rectangle);
     EXPECT_EQ(els[3].cadre, QRectF(5, 5, 100, 100));
     c.supprimer(a);  // already gone: nothing happens
     c.tout_supprimer();
-    EXPECT_EQ(c.nombre(), 0u);
+    EXPECT_EQ(essai::nombre(c), 0u);
 }
 
 TEST(Canevas, UnSeulGestionnaireEtAucunItemNeRetientLaPression) {

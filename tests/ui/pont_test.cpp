@@ -1,3 +1,4 @@
+#include "round/fils.h"
 #include "ui/pont.h"
 
 #include "commun/environnement.h"
@@ -11,14 +12,14 @@ protected:
     void SetUp() override { ui::ouvrir(); }
     void TearDown() override {
         ui::fermer();
-        ui::attendre_fils();
+        attendre_fils();
         ui::ouvrir();
     }
 };
 
 TEST_F(Pont, TravailFaitSurLeFilUiPendantQueLeFilAttend) {
     std::atomic<bool> sur_ui{false}, retour{false}, fini{false};
-    ui::lancer_fil([&] {
+    lancer_fil([&] {
         retour = ui::sur_ui([&] { sur_ui = ui::sur_fil_ui(); });
         fini = true;
     });
@@ -31,15 +32,15 @@ TEST_F(Pont, FermerLibereLesFilsQuiAttendent) {
     // One worker waits on the UI thread, which never serves it; another
     // sleeps a long pause. Closing releases both at once.
     std::atomic<int> refus{0};
-    ui::lancer_fil([&] {
+    lancer_fil([&] {
         if (!ui::sur_ui([] { ADD_FAILURE() << "ran after close"; })) ++refus;
     });
-    ui::lancer_fil([&] {
+    lancer_fil([&] {
         if (!ui::pause(1h)) ++refus;
     });
     std::this_thread::sleep_for(50ms);
     ui::fermer();
-    ui::attendre_fils();
+    attendre_fils();
     EXPECT_EQ(refus, 2);
     // After close, nothing runs, on any thread.
     EXPECT_FALSE(ui::sur_ui([] { ADD_FAILURE() << "ran after close"; }));
@@ -58,12 +59,12 @@ TEST_F(Pont, PauseDureAuMoinsSaDuree) {
 
 TEST_F(Pont, FilsLancesParDesFilsSontAttendus) {
     std::atomic<bool> petit_fils{false};
-    ui::lancer_fil([&] {
-        ui::lancer_fil([&] {
+    lancer_fil([&] {
+        lancer_fil([&] {
             ui::pause(30ms);
             petit_fils = true;
         });
     });
-    ui::attendre_fils();
+    attendre_fils();
     EXPECT_TRUE(petit_fils);
 }

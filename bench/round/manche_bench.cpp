@@ -3,6 +3,8 @@
 // diagnostic prints go to stdout (send them to /dev/null).
 #include "app/fenetre.h"
 #include "app/globaux.h"
+#include "commun/lecture_canevas.h"
+#include "round/fils.h"
 #include "round/partie.h"
 #include "round/reglages.h"
 #include "ui/canevas.h"
@@ -23,8 +25,8 @@ using horloge = std::chrono::steady_clock;
 namespace {
 
 std::optional<QRectF> cible() {
-    for (const auto& e : canvas_cible->elements())
-        if (e.genre == ui::Element::Rectangle) return e.cadre;
+    for (const auto& e : essai::elements(*canvas_cible))
+        if (e.genre == essai::Element::Rectangle) return e.cadre;
     return std::nullopt;
 }
 
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
     lancer_partie("banc");
     QApplication::exec();
     ui::fermer();
-    ui::attendre_fils();
+    attendre_fils();
 
     const double jeu_s = std::chrono::duration<double>(fin - debut).count();
     std::fprintf(stderr, "horloge de manche : %.4f s pour 100 tics, rapport %.5f (cible <= 1.003)\n",

@@ -1,10 +1,10 @@
 // The record step: a name's first round inserts, only a strictly higher
 // score replaces the row, and only that is announced.
+#include "commun/dossier.h"
+#include "commun/sql_brut.h"
 #include "results/calcul.h"
 #include "results/record.h"
 #include "store/classement.h"
-#include "dossier.h"
-#include "sql_brut.h"
 
 #include <gtest/gtest.h>
 

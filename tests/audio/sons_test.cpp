@@ -1,7 +1,8 @@
 // The audio cues over SDL's dummy driver: every operation in every order,
 // from two threads, with files present, missing or broken, and no device.
 #include "audio/sons.h"
-#include "dossier.h"
+#include "commun/acces.h"
+#include "commun/dossier.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ protected:
         jouer_musique();
         couper_audio();
         couper_audio();
-        EXPECT_FALSE(audio_ouvert());
+        EXPECT_FALSE(essai::audio_ouvert());
         EXPECT_EQ(gmS, nullptr);
         EXPECT_EQ(musique_titre, nullptr);
     }
@@ -115,7 +116,7 @@ TEST_F(Sons, ChaqueOperationDansChaqueOrdre) {
     demarrer_audio();
     demarrer_audio(); // already open: nothing
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    ASSERT_TRUE(audio_ouvert());
+    ASSERT_TRUE(essai::audio_ouvert());
     ASSERT_NE(musique_titre, nullptr);
     ASSERT_NE(gmS, nullptr);
     // The mixer reads our frames as MP3: 200 frames of 1152 samples.
@@ -139,7 +140,7 @@ TEST_F(Sons, ChaqueOperationDansChaqueOrdre) {
     tout_sans_effet();
 
     demarrer_audio(); // the tests reopen; the game never does
-    EXPECT_TRUE(audio_ouvert());
+    EXPECT_TRUE(essai::audio_ouvert());
     EXPECT_NE(gmS, nullptr);
 }
 
@@ -179,7 +180,7 @@ TEST_F(Sons, ManqueDeuxFichiersSilencieuxEtDeuxAvertissements) {
         testing::internal::CaptureStderr();
         demarrer_audio();
         const std::string erreurs = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(audio_ouvert());
+        EXPECT_TRUE(essai::audio_ouvert());
         EXPECT_EQ(musique_titre, nullptr);
         EXPECT_EQ(gmS, nullptr);
         // Our own lines only: libmpg123 adds notes of its own about the
@@ -210,7 +211,7 @@ TEST_F(Sons, SansPeripheriqueLeJeuResteMuet) {
         setenv("SDL_AUDIODRIVER", ancien.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
-    EXPECT_FALSE(audio_ouvert());
+    EXPECT_FALSE(essai::audio_ouvert());
     EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
     EXPECT_EQ(lignes_zentiro(erreurs), 1) << erreurs;
     EXPECT_EQ(erreurs.rfind("Zentiro : son indisponible (", 0), 0u) << erreurs;
@@ -233,9 +234,9 @@ TEST_F(Sons, ManchesEtArretDepuisDeuxFils) {
         jouer_musique();
         arreter_musique();
         couper_audio();
-        EXPECT_FALSE(audio_ouvert());
+        EXPECT_FALSE(essai::audio_ouvert());
         demarrer_audio();
-        EXPECT_TRUE(audio_ouvert());
+        EXPECT_TRUE(essai::audio_ouvert());
     }
     couper_audio();
     fini = true;

@@ -2,6 +2,7 @@
 // against the bare name-list query over the same rows, and scrolling.
 #include "app/fenetre.h"
 #include "app/globaux.h"
+#include "commun/acces.h"
 #include "selection/menu.h"
 #include "store/classement.h"
 #include "ui/pont.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int NOMBRE_DE_NOMS = 100000;
+constexpr int nombre_de_noms = 100000;
 
 // Names the rule would accept: 5 to 15 lower-case letters, some accented.
 void remplir_magasin() {
@@ -31,7 +32,7 @@ void remplir_magasin() {
                              "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
                              "é", "è", "à", "ç", "ß", "œ"};
     std::uniform_int_distribution<int> longueur(5, 15), lettre(0, 31);
-    sqlite3* db = classement.db();
+    sqlite3* db = essai::db(classement);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
@@ -39,7 +40,7 @@ void remplir_magasin() {
                        "CiblesParSec, Score) VALUES(?, 10, 1, 1.0, 9.5)",
                        -1, &st, nullptr);
     int n = 0;
-    while (n < NOMBRE_DE_NOMS) {
+    while (n < nombre_de_noms) {
         std::string nom;
         for (int i = longueur(hasard); i > 0; --i) nom += lettres[lettre(hasard)];
         sqlite3_bind_text(st, 1, nom.data(), int(nom.size()), SQLITE_TRANSIENT);
@@ -81,9 +82,7 @@ void BM_AffichageJoueurs(benchmark::State& etat) {
 // list, its layout by the view and one full repaint.
 void BM_EcranComplet(benchmark::State& etat) {
     for (auto _ : etat) {
-        auto m = nouveau_menu(std::string());
-        m->Choix_du_pseudo();
-        m->affichageJoueurs();
+        auto m = ouvrir_selection();
         m->LB1->doItemsLayout();
         jeu->repaint();
         etat.PauseTiming();
@@ -97,9 +96,7 @@ void BM_EcranComplet(benchmark::State& etat) {
 // One jump of the scroll bar between the two ends of the list, with the
 // list repainted at its new place.
 void BM_Defilement(benchmark::State& etat) {
-    auto m = nouveau_menu(std::string());
-    m->Choix_du_pseudo();
-    m->affichageJoueurs();
+    auto m = ouvrir_selection();
     vider_evenements();
     QScrollBar* barre = m->SB1;
     bool bas = false;
@@ -108,7 +105,7 @@ void BM_Defilement(benchmark::State& etat) {
         barre->setValue(bas ? barre->maximum() : 0);
         m->LB1->viewport()->repaint();
     }
-    if (barre->maximum() != NOMBRE_DE_NOMS - 7) etat.SkipWithError("la liste n'a pas défilé");
+    if (barre->maximum() != nombre_de_noms - 7) etat.SkipWithError("la liste n'a pas défilé");
     ui::detruire(m->F1);
     m.reset();
     vider_evenements();

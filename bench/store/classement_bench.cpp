@@ -1,5 +1,6 @@
 // The store's costs: one record step (the end of every round) and the
 // ranking query that builds the leaderboard, on real files under /tmp.
+#include "commun/acces.h"
 #include "results/calcul.h"
 #include "results/record.h"
 #include "store/classement.h"
@@ -120,7 +121,7 @@ std::string base_de(long n) {
     {
         Classement base; // creates the table exactly as the game does
         base.ouvrir(fichier);
-        sqlite3* db = base.db();
+        sqlite3* db = essai::db(base);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO players VALUES(?,?,?,?,?)", -1, &st, nullptr);
@@ -167,7 +168,7 @@ void requete_classement_sqlite_seul(benchmark::State& state) {
     base.ouvrir(base_de(state.range(0)));
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(base.db(),
+        sqlite3_prepare_v2(essai::db(base),
                            "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score "
                            "FROM players ORDER BY Score DESC",
                            -1, &st, nullptr);

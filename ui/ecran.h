@@ -1,0 +1,11 @@
+#pragma once
+// The window's client area, which every panel and canvas fills, and its
+// centre, where the round's big numbers and the screens' middle texts stand.
+namespace ui {
+
+inline constexpr int largeur_ecran = 1280;
+inline constexpr int hauteur_ecran = 720;
+inline constexpr double centre_x = largeur_ecran / 2.0;
+inline constexpr double centre_y = hauteur_ecran / 2.0;
+
+}  // namespace ui
