@@ -98,19 +98,24 @@ fermer
 echo "second lancement : ligne gardée"
 
 # --- A store already there before the first start, under XDG_DATA_HOME: it
-# stays as it is, while a damaged picture and the missing sounds are copied.
+# stays as it is, while a damaged picture and the missing sounds are copied,
+# and an old half copy is swept away.
 export XDG_DATA_HOME="$T/donnees"
 autre="$XDG_DATA_HOME/zentiro"
 mkdir -p "$autre"
 cp "$T/apres_manche.db" "$autre/ClassementDesJoueurs.db"
 echo "pas une image" >"$autre/EcranTitre.png"
+# What a start killed in the middle of a copy left, long ago, goes too.
+mkdir "$autre/Audio"
+head -c 1000 "$DONNEES/Audio/music.mp3" >"$autre/Audio/.zentiro.Ab12Cd"
+touch -d '-5 min' "$autre/Audio/.zentiro.Ab12Cd"
 lancer_jeu "$LANCEUR"
 joue_dans "$autre"
 cmp -s "$autre/ClassementDesJoueurs.db" "$T/apres_manche.db" || echouer "base déjà là : remplacée"
 comme_installe "$autre" EcranTitre.png Audio/music.mp3 Audio/gmSound.wav
 sans_temporaire "$autre"
 fermer
-echo "base déjà là : gardée ; image et sons remis"
+echo "base déjà là : gardée ; image et sons remis, vieille copie partielle enlevée"
 
 # --- Refusals: the launcher alone, which must end with status 1 and one
 # line on stderr naming the folder, without starting the game (a game
