@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, then starts the game in run/.
+# Installs what is missing, builds, installs the game under build/installe,
+# then starts it through its launcher: the game runs in the player's own
+# folder ($XDG_DATA_HOME/zentiro, by default ~/.local/share/zentiro), the same
+# one the Debian package uses, and never writes into the repository.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$racine/scripts/installer.sh"
 bash "$racine/scripts/construire.sh"
-cd "$racine/run"
-exec "$racine/build/zentiro"
+cmake --install "$racine/build" --prefix "$racine/build/installe" >/dev/null
+exec "$racine/build/installe/games/zentiro"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the game's files in run/: the title picture, the title tune,
-# the round-start cue and the empty leaderboard database.
+# Regenerates the game's files in run/ (the title picture, the title tune,
+# the round-start cue and the empty leaderboard database) and the menu icon.
 # Run by hand only; the results are committed so a player needs no encoder.
 set -euo pipefail
 ici="$(cd "$(dirname "$0")" && pwd)"
@@ -23,6 +23,16 @@ mkdir -p "$run/Audio"
 
 # Mono at a constant 80 kbit/s: plenty for square waves, and small.
 lame --quiet --noreplaygain -m m -b 80 "$tmp/music.wav" "$run/Audio/music.mp3"
+
+# The menu icon of the installed game, at each size a desktop's icon theme
+# uses; the package installs these files as they are.
+icones="$(cd "$ici/../.." && pwd)/paquet/icones"
+g++ -std=c++20 -O2 -Wall -Wextra -fPIC "$ici/icone.cpp" -o "$tmp/icone" \
+  $(pkg-config --cflags --libs Qt6Gui)
+mkdir -p "$icones"
+for taille in 16 22 24 32 48 64 128 256; do
+  "$tmp/icone" "$taille" "$icones/zentiro-$taille.png"
+done
 
 rm -f "$run/ClassementDesJoueurs.db"
 sqlite3 "$run/ClassementDesJoueurs.db" < "$ici/classement.sql"

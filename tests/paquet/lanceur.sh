@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The launcher of an installed tree, as a player meets it: a fresh HOME gets
+# its own folder, the game runs in it and a round lands in that folder's
+# store; a second start keeps the row; a store already in the folder is never
+# replaced while a damaged picture and missing sounds are brought back; a
+# folder that cannot be created or written, or a copy that fails halfway,
+# gives one line on stderr, no game and no half-copied file.
+# Usage: lanceur.sh BUILD_DIR FERMER_FENETRE_BINARY RUN_DIR
+set -euo pipefail
+construit=$(readlink -f "$1")
+T=$(mktemp -d)
+# Another user must reach the installed tree in the refusal cases.
+chmod 755 "$T"
+cmake --install "$construit" --prefix "$T/prefixe" >/dev/null
+LANCEUR="$T/prefixe/games/zentiro"
+DONNEES="$T/prefixe/share/games/zentiro"
+
+source "$(dirname "$0")/../e2e/commun.sh" "$LANCEUR" "$2" "$3"
+trap 'chmod -R u+w "$T"; rm -rf "$T"; nettoyer' EXIT
+
+export HOME="$T/maison"
+mkdir "$HOME"
+unset XDG_DATA_HOME
+JOUEUR="$HOME/.local/share/zentiro"
+FICHIERS=(ClassementDesJoueurs.db EcranTitre.png Audio/music.mp3 Audio/gmSound.wav)
+
+lignes_zentiro() { grep '^Zentiro' "$TRAVAIL/erreurs.txt" || true; }
+
+# The game runs in the folder given, and said nothing on stderr: it found
+# its picture, its sounds and its store there.
+joue_dans() {
+    local cwd
+    cwd=$(readlink "/proc/$JEU_PID/cwd")
+    [[ "$cwd" == "$1" ]] || echouer "le jeu tourne dans $cwd au lieu de $1"
+    [[ -z "$(lignes_zentiro)" ]] || echouer "stderr du jeu : $(lignes_zentiro)"
+}
+
+# Each file of the folder given is the installed one.
+comme_installe() {
+    local f
+    for f in "${@:2}"; do
+        cmp -s "$DONNEES/$f" "$1/$f" || echouer "$1/$f n'est pas la copie installée"
+    done
+}
+
+sans_temporaire() {
+    [[ -z "$(find "$1" -name '.zentiro.*')" ]] || echouer "fichier temporaire laissé : $(find "$1" -name '.zentiro.*')"
+}
+
+figures() {
+    sqlite3 "$1" "SELECT \"CiblesTouchées\", \"ClicsRatés\" FROM players WHERE Pseudo = '$2'" 2>/dev/null || true
+}
+
+fermer() {
+    fermer_et_mesurer >/dev/null
+}
+
+# --- A fresh HOME: the folder is made and filled, the game runs there, and a
+# round with one miss and one hit is recorded in that folder's store.
+demarrer_x
+lancer_jeu "$LANCEUR"
+joue_dans "$JOUEUR"
+comme_installe "$JOUEUR" "${FICHIERS[@]}"
+
+nouveau_nom "lanceur"
+valide=$(date +%s%N)
+depuis_valide() { echo $((($(date +%s%N) - valide) / 1000000)); }
+while (($(depuis_valide) < 3400)); do sleep 0.05; done
+while :; do
+    (($(depuis_valide) < 10000)) || echouer "aucune cible trouvée"
+    capturer "$TRAVAIL/manche.png"
+    read -r x y w h <<<"$(zone_couleur "$TRAVAIL/manche.png" "#d05e82")" || true
+    if [[ -n "${w:-}" ]] && ((w >= 100 && w <= 104 && h >= 100 && h <= 104)); then
+        cliquer $((x < 640 ? 1200 : 60)) $((y < 360 ? 600 : 60))
+        cliquer $((x + w / 2)) $((y + h / 2))
+        break
+    fi
+    sleep 0.05
+done
+# The row is written once time is up, about 13 s after "Valider".
+while [[ -z "$(figures "$JOUEUR/ClassementDesJoueurs.db" lanceur)" ]]; do
+    (($(depuis_valide) < 20000)) || echouer "la manche n'est pas dans $JOUEUR/ClassementDesJoueurs.db"
+    sleep 0.2
+done
+[[ "$(figures "$JOUEUR/ClassementDesJoueurs.db" lanceur)" == "1|1" ]] ||
+    echouer "la base du joueur dit $(figures "$JOUEUR/ClassementDesJoueurs.db" lanceur) au lieu de 1|1"
+sleep 0.5
+fermer
+echo "premier lancement : manche enregistrée dans $JOUEUR"
+
+# --- The second start keeps the row, and the game reads it.
+cp "$JOUEUR/ClassementDesJoueurs.db" "$T/apres_manche.db"
+lancer_jeu "$LANCEUR"
+joue_dans "$JOUEUR"
+cmp -s "$JOUEUR/ClassementDesJoueurs.db" "$T/apres_manche.db" || echouer "second lancement : la base a changé"
+grep -q lanceur "$TRAVAIL/sortie.txt" || echouer "second lancement : le classement ne montre pas lanceur"
+fermer
+echo "second lancement : ligne gardée"
+
+# --- A store already there before the first start, under XDG_DATA_HOME: it
+# stays as it is, while a damaged picture and the missing sounds are copied,
+# and an old half copy is swept away.
+export XDG_DATA_HOME="$T/donnees"
+autre="$XDG_DATA_HOME/zentiro"
+mkdir -p "$autre"
+cp "$T/apres_manche.db" "$autre/ClassementDesJoueurs.db"
+echo "pas une image" >"$autre/EcranTitre.png"
+# What a start killed in the middle of a copy left, long ago, goes too.
+mkdir "$autre/Audio"
+head -c 1000 "$DONNEES/Audio/music.mp3" >"$autre/Audio/.zentiro.Ab12Cd"
+touch -d '-5 min' "$autre/Audio/.zentiro.Ab12Cd"
+lancer_jeu "$LANCEUR"
+joue_dans "$autre"
+cmp -s "$autre/ClassementDesJoueurs.db" "$T/apres_manche.db" || echouer "base déjà là : remplacée"
+comme_installe "$autre" EcranTitre.png Audio/music.mp3 Audio/gmSound.wav
+sans_temporaire "$autre"
+fermer
+echo "base déjà là : gardée ; image et sons remis, vieille copie partielle enlevée"
+
+# --- Refusals: the launcher alone, which must end with status 1 and one
+# line on stderr naming the folder, without starting the game (a game
+# started here would open its window and be stopped by the timeout).
+# Root writes through mode bits, so as root these run as nobody.
+autre_utilisateur=()
+((EUID == 0)) && autre_utilisateur=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+# refus CASE PATTERN XDG_DATA_HOME [COMMAND...]: COMMAND runs the launcher.
+refus() {
+    local cas=$1 motif=$2 xdg=$3 statut=0
+    shift 3
+    env XDG_DATA_HOME="$xdg" timeout 20 "$@" >"$T/sortie.txt" 2>"$T/erreurs.txt" || statut=$?
+    ((statut == 1)) || echouer "$cas : statut $statut au lieu de 1 ($(cat "$T/erreurs.txt"))"
+    [[ $(wc -l <"$T/erreurs.txt") == 1 ]] || echouer "$cas : stderr : $(cat "$T/erreurs.txt")"
+    grep -Eq "$motif" "$T/erreurs.txt" || echouer "$cas : ligne inattendue : $(cat "$T/erreurs.txt")"
+    echo "$cas : « $(cat "$T/erreurs.txt") »"
+    sans_temporaire "$xdg"
+}
+
+mkdir "$T/ferme"
+chmod 555 "$T/ferme"
+refus "XDG_DATA_HOME non inscriptible" "^Zentiro : .*créer.*$T/ferme/zentiro\$" "$T/ferme" \
+    "${autre_utilisateur[@]}" "$LANCEUR"
+[[ -z "$(ls -A "$T/ferme")" ]] || echouer "XDG_DATA_HOME non inscriptible : $(ls -A "$T/ferme")"
+
+mkdir -p "$T/lecture/zentiro"
+chmod 555 "$T/lecture/zentiro"
+refus "dossier du joueur en lecture seule" "^Zentiro : .*$T/lecture/zentiro\$" "$T/lecture" \
+    "${autre_utilisateur[@]}" "$LANCEUR"
+[[ -z "$(ls -A "$T/lecture/zentiro")" ]] || echouer "lecture seule : $(ls -A "$T/lecture/zentiro")"
+
+# A copy that fails halfway (here a file size limit below the sound's, as a
+# full disk would): every file left is whole, the missing ones are absent.
+# The limit's signal is ignored so that the copy fails instead of dying.
+refus "copie interrompue" "^Zentiro : copie impossible de .* dans $T/plein/zentiro\$" "$T/plein" \
+    bash -c 'ulimit -f 100; trap "" XFSZ; exec "$0"' "$LANCEUR"
+presents=0
+for f in "${FICHIERS[@]}"; do
+    if [[ -e "$T/plein/zentiro/$f" ]]; then
+        comme_installe "$T/plein/zentiro" "$f"
+        presents=$((presents + 1))
+    fi
+done
+((presents < ${#FICHIERS[@]})) || echouer "copie interrompue : tout a été copié malgré la limite"
+echo "lanceur : ok"
