@@ -142,6 +142,47 @@ TEST_F(Manche, ToucheRateEtJournal) {
     EXPECT_EQ(p->stats.size(), entrees);
 }
 
+TEST_F(Manche, PressionsPendantTempsEcouleIgnorees) {
+    // "TEMPS ÉCOULÉ" stands long enough for the presses below; the round
+    // itself is short.
+    rythme() = Rythme{std::chrono::milliseconds(800), std::chrono::milliseconds(30)};
+    bool temps_ecoule = false, efface = false;
+    canvas_cible->trace = [&](const QString& op) {
+        if (op == "+TEMPS ÉCOULÉ") temps_ecoule = true;
+        else if (temps_ecoule && op == "*") efface = true;
+    };
+    const auto p = lancer_manche("bob");
+    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
+
+    // One hit and one miss while the round plays.
+    const QRectF c = *cible_affichee();
+    const QPoint touche(int(c.center().x()), int(c.center().y()));
+    presser(touche.x(), touche.y());
+    const QPoint rate = loin_de(*cible_affichee());
+    presser(rate.x(), rate.y());
+    ASSERT_EQ(p->touché, 1);
+    ASSERT_EQ(p->raté, 1);
+
+    // Time is up: presses at both logged places, judged they would be a miss
+    // (or a hit) and would rewrite the entries or count again.
+    ASSERT_TRUE(attendre_que([&] { return temps_ecoule; }));
+    for (int i = 0; i < 2; ++i) {
+        presser(touche.x(), touche.y());
+        presser(rate.x(), rate.y());
+    }
+    ASSERT_FALSE(efface) << "the presses came after \"TEMPS ÉCOULÉ\" was gone";
+    // And no new target came up.
+    EXPECT_FALSE(cible_affichee().has_value());
+
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }));
+    const ResultatManche r = remis()[0];
+    EXPECT_EQ(r.touché, 1);
+    EXPECT_EQ(r.raté, 1);
+    EXPECT_EQ(r.stats.entrees(),
+              (std::vector<JournalClics::Entree>{{{touche.x(), touche.y()}, Issue::touché},
+                                                 {{rate.x(), rate.y()}, Issue::raté}}));
+}
+
 TEST_F(Manche, TouchepuisRateAuMemeEndroit) {
     rythme().tic = std::chrono::milliseconds(60);
     lancer_partie("bob");
