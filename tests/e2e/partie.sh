@@ -1,14 +1,70 @@
 #!/usr/bin/env bash
-# A whole game as a player meets it: title, "Jouer", a new name, a round in
-# which every target found on screen is clicked and some presses miss, the
-# results and their record in the store, the click path, back to the title
-# and the leaderboard, then the close request.
+# A whole game as a player meets it: title and leaderboard, "Jouer", a new
+# name, a round in which every target found on screen is clicked and some
+# presses miss, the results and their record in the store, the click path,
+# back to the title and the leaderboard, which now lists the round, then the
+# close request.
 source "$(dirname "$0")/commun.sh"
 demarrer_x
-demarrer_jeu
+
+# Two players already stored, whose names differ in width on screen: "i" is
+# first of the leaderboard and "iiiiii" last, whatever score the round makes.
+cp -a "$RUN/." "$TRAVAIL/"
+sqlite3 "$(base)" "INSERT INTO players(Pseudo, \"CiblesTouchées\", \"ClicsRatés\", CiblesParSec, Score)
+    VALUES ('i', 50, 0, 5.0, 1000.0), ('iiiiii', 1, 9, 0.1, -5.0)"
+lancer_jeu "$BIN"
+
+# The lines of text in a rectangle of a picture, from the top, one per line
+# as "top bottom width" (in pixels of the picture; parts of one line less
+# than 10 pixels apart, like the dot of an i, are one line).
+lignes_de_texte() {
+    local x=$2 y=$3 w=$4 h=$5
+    convert "$1" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray -threshold 50% txt:- |
+        awk -F'[,: ]+' -v y0="$y" -v h="$h" '
+            NR > 1 && /gray\(0\)/ {
+                if (!($2 in mn) || $1 < mn[$2]) mn[$2] = $1
+                if (!($2 in mx) || $1 > mx[$2]) mx[$2] = $1
+            }
+            END {
+                debut = -1
+                for (y = 0; y <= h; y++) {
+                    if (y in mn) {
+                        if (debut < 0) { debut = y; a = mn[y]; b = mx[y] }
+                        if (mn[y] < a) a = mn[y]
+                        if (mx[y] > b) b = mx[y]
+                        fin = y
+                    } else if (debut >= 0 && y - fin >= 10) {
+                        print debut + y0, fin + y0, b - a + 1
+                        debut = -1
+                    }
+                }
+                if (debut >= 0) print debut + y0, fin + y0, b - a + 1
+            }'
+}
+
+# The names the leaderboard shows, from its "Pseudo" column, as their kinds:
+# "i" (one narrow letter), "iiiiii", or "long" (the round's "testeur").
+noms_du_classement() {
+    local sortes=() largeur
+    # The table stands at (40, 20), 1200 x 500; Pseudo is its second column
+    # of 200 pixels. The first line of text is the heading.
+    while read -r _ _ largeur; do
+        if ((largeur < 15)); then sortes+=(i)
+        elif ((largeur < 55)); then sortes+=(iiiiii)
+        else sortes+=(long); fi
+    done < <(lignes_de_texte "$1" $((ORIGINE_X + 241)) $((ORIGINE_Y + 21)) 198 498 | tail -n +2)
+    echo "${sortes[*]}"
+}
 
 capturer "$TRAVAIL/titre.png"
 [[ -n "$(zone_couleur "$TRAVAIL/titre.png" "#ff0000")" ]] || echouer "pas de titre rouge"
+cliquer 150 314                 # "Classement"
+sleep 0.5
+capturer "$TRAVAIL/classement_avant.png"
+noms=$(noms_du_classement "$TRAVAIL/classement_avant.png")
+[[ "$noms" == "i iiiiii" ]] || echouer "classement au départ : « $noms » au lieu de « i iiiiii »"
+cliquer 120 610                 # "Retour"
+sleep 0.5
 
 nouveau_nom "testeur"
 lancement=$(date +%s%N)
@@ -81,6 +137,10 @@ apres=$(grep -c "testeur" "$TRAVAIL/sortie.txt" || true)
 cliquer 150 314                 # "Classement"
 sleep 0.5
 capturer "$TRAVAIL/classement.png"
+# The round's player between the two stored ones, by score.
+noms=$(noms_du_classement "$TRAVAIL/classement.png")
+[[ "$noms" == "i long iiiiii" ]] ||
+    echouer "classement après la manche : « $noms » au lieu de « i long iiiiii »"
 
 ms=$(fermer_et_mesurer)
 echo "fermeture en $ms ms"

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 
 using essai::bouton;
 using essai::cliquer;
@@ -165,6 +166,23 @@ TEST_F(TitreMenu, JouerNeLaisseRienDuTitre) {
     ASSERT_EQ(entrees.size(), 1);
     EXPECT_TRUE(entrees[0]->isVisible());
     EXPECT_EQ(entrees[0]->text(), "");
+}
+
+TEST_F(TitreMenu, JouerRemplitLaListeDesNoms) {
+    for (const char* n : {"émile", "bob", "Zoé"}) cursor.insertion_record(n, 10, 1, 1.0, 1.0);
+    auto m = titre();
+    cliquer(bouton(m->F1, "Jouer"));
+    vider_les_suppressions();
+
+    // The list of the selection screen, on screen, with the stored names in
+    // the name-list query's order.
+    const auto listes = jeu->findChildren<QListView*>();
+    ASSERT_EQ(listes.size(), 1);
+    EXPECT_TRUE(listes[0]->isVisible());
+    QStringList noms;
+    for (int i = 0; i < listes[0]->model()->rowCount(); ++i)
+        noms << listes[0]->model()->index(i, 0).data().toString();
+    EXPECT_EQ(noms.join(" | ").toStdString(), "Zoé | bob | émile");
 }
 
 TEST_F(TitreMenu, ChaqueArriveeAuTitreRelitLeClassement) {

@@ -262,6 +262,33 @@ TEST_F(Ecrans, DetailsEtRetourNeRedessinentRien) {
     EXPECT_EQ(resume(*s->C2), avant2);
 }
 
+TEST_F(Ecrans, DetailsAvantLaFinDuSetupPuisResultatsALaFin) {
+    // Another program holds the store: the set-up waits in its record step,
+    // its buttons placed and the click path not yet drawn.
+    essai::VerrouExterne verrou(chemin_base());
+    ASSERT_TRUE(verrou.tenu());
+    auto r = lancer("zoé", 20, 3, journal({{{100, 100}, Issue::touché}, {{200, 150}, Issue::raté}}));
+    std::shared_ptr<score> s;
+    ASSERT_TRUE(attendre_que([&] {
+        s = r->objet();
+        return s && s->B2 && !s->B2->isHidden();
+    }));
+    QTest::mouseClick(s->B2, Qt::LeftButton);
+    ASSERT_FALSE(r->fini.load()) << "the set-up ended before \"Détails\"";
+    // The click-path screen shows at once, while its path is still to come.
+    EXPECT_FALSE(s->F1->isVisible());
+    EXPECT_TRUE(s->F2->isVisible());
+    EXPECT_EQ(essai::nombre(*s->C2), 0u);
+
+    verrou.liberer();
+    ASSERT_TRUE(attendre_que([&] { return r->fini.load(); }));
+    // The set-up's last step shows the results screen again, the path drawn.
+    EXPECT_TRUE(s->F1->isVisible());
+    EXPECT_FALSE(s->F2->isVisible());
+    EXPECT_EQ(essai::nombre(*s->C2), 4u);
+    EXPECT_EQ(ligne_stockee("zoé"), (std::vector<std::string>{"zoé", "20", "3", "2.0", "36.54"}));
+}
+
 TEST_F(Ecrans, ImpressionsDeDiagnostic) {
     testing::internal::CaptureStdout();
     auto s = resultats_de("zoé", 20, 3,

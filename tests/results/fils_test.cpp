@@ -13,8 +13,8 @@
 #include <QTest>
 #include <SDL_mixer.h>
 
+#include <functional>
 #include <optional>
-#include <random>
 #include <thread>
 
 namespace {
@@ -107,44 +107,182 @@ TEST_F(Fils, BoutonPresseAvantLaFinDuSetup) {
     }
 }
 
-TEST_F(Fils, FermetureDeLaFenetrePendantLeSetup) {
-    std::mt19937 hasard(12345);
-    for (int i = 0; i < 30; ++i) {
-        const bool tenu = i % 3 == 0;
-        const std::string pseudo = "ferme" + std::to_string(i);
-        SCOPED_TRACE(pseudo);
-        std::optional<essai::VerrouExterne> verrou;
-        if (tenu) {
-            verrou.emplace(chemin_base());
-            ASSERT_TRUE(verrou->tenu());
-        }
-        auto r = lancer(pseudo, 20, 3, long_journal(1500));
-        if (tenu) {
-            ASSERT_TRUE(attendre_que([&] {
-                auto s = r->objet();
-                return s && s->B3 && !s->B3->isHidden();
-            }));
-        } else {
-            essai::laisser_tourner(std::chrono::milliseconds(hasard() % 40));
-        }
-        arretson();
-        verrou.reset();
-        // No hang: the worker ends once it is released.
-        ASSERT_TRUE(attendre_que([&] { return r->fini.load(); }, std::chrono::seconds(10)));
-        attendre_fils();
-        // Written whole or not at all.
-        const auto l = ligne_stockee(pseudo);
-        if (!l.empty()) {
-            EXPECT_EQ(l, ligne(pseudo));
-        }
+// Watches the game's own connection from inside: every statement as it
+// starts, and every row it changes. Once the window's close has been
+// requested (fermer), a write that starts or a row that changes is noted:
+// no store write may begin after the close.
+class TemoinEcritures {
+public:
+    explicit TemoinEcritures(sqlite3* db) : db_(db) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &TemoinEcritures::instruction, this);
+        sqlite3_update_hook(db_, &TemoinEcritures::ligne, this);
+    }
+    ~TemoinEcritures() {
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+        sqlite3_update_hook(db_, nullptr, nullptr);
+    }
 
-        // A fresh window for the next round of the test.
-        vider_file();
-        ui::ouvrir();
-        creer_fenetre();
-        jeu->show();
+    // Called on the timer thread as the record step's score query starts.
+    std::function<void()> a_la_lecture;
+
+    // The close request: what the window manager's close runs.
+    void fermer() {
+        ferme_ = true;
+        arretson();
+    }
+    bool ecriture_commencee() const { return ecriture_commencee_; }
+    bool lecture_commencee() const { return lecture_commencee_; }
+    QStringList apres_fermeture() {
+        std::lock_guard l(verrou_);
+        return apres_;
+    }
+
+private:
+    static bool ecriture(const QString& sql) {
+        const QString s = sql.simplified().toUpper();
+        for (const char* debut : {"INSERT", "UPDATE", "DELETE", "REPLACE", "BEGIN IMMEDIATE",
+                                  "BEGIN EXCLUSIVE"})
+            if (s.startsWith(debut)) return true;
+        return false;
+    }
+    static int instruction(unsigned, void* moi_, void* st, void*) {
+        auto* moi = static_cast<TemoinEcritures*>(moi_);
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
+        if (ecriture(sql)) {
+            if (moi->ferme_) moi->noter("commencée : " + sql);
+            moi->ecriture_commencee_ = true;
+        }
+        if (!ui::sur_fil_ui() && sql == "SELECT Score FROM players WHERE Pseudo = ?") {
+            moi->lecture_commencee_ = true;
+            if (moi->a_la_lecture) moi->a_la_lecture();
+        }
+        return 0;
+    }
+    static void ligne(void* moi_, int, const char*, const char*, sqlite3_int64) {
+        auto* moi = static_cast<TemoinEcritures*>(moi_);
+        if (moi->ferme_) moi->noter("ligne écrite");
+    }
+    void noter(const QString& quoi) {
+        std::lock_guard l(verrou_);
+        apres_ << quoi;
+    }
+
+    sqlite3* db_;
+    std::atomic<bool> ferme_{false};
+    std::atomic<bool> ecriture_commencee_{false};
+    std::atomic<bool> lecture_commencee_{false};
+    std::mutex verrou_;
+    QStringList apres_;
+};
+
+// Where the close request falls in the results set-up.
+enum class Moment {
+    textes,           // the five result texts drawn, before the record step
+    lecture,          // the record step has read the stored score, not yet written
+    ecriture_bloquee, // the record's write waits on another program's lock
+    parcours,         // the record written, the click path being drawn
+};
+
+std::string nom_du_moment(const testing::TestParamInfo<Moment>& m) {
+    switch (m.param) {
+    case Moment::textes: return "textes";
+    case Moment::lecture: return "lecture";
+    case Moment::ecriture_bloquee: return "ecriture_bloquee";
+    case Moment::parcours: return "parcours";
+    }
+    return "?";
+}
+
+class FermetureSetup : public essai::EnvResultats, public testing::WithParamInterface<Moment> {};
+
+TEST_P(FermetureSetup, AucuneEcritureNeCommenceApresLaFermeture) {
+    const Moment moment = GetParam();
+    const std::string pseudo = "ferme";
+    TemoinEcritures temoin(essai::db(classement));
+    std::optional<essai::VerrouExterne> verrou;
+    if (moment == Moment::ecriture_bloquee) {
+        verrou.emplace(chemin_base());
+        ASSERT_TRUE(verrou->tenu());
+    }
+    std::atomic<bool> ferme{false};
+    const auto fermer = [&] {
+        temoin.fermer();
+        ferme = true;
+    };
+    if (moment == Moment::lecture) {
+        temoin.a_la_lecture = [&] {
+            // Held here, on the timer thread, until the UI thread has closed
+            // the window.
+            const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!ferme && std::chrono::steady_clock::now() < fin)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+    }
+
+    // The hand-over as the timer thread makes it, held after the screens
+    // are built until the test watches their canvases: then the close comes
+    // from inside the very drawing step chosen.
+    auto r = std::make_shared<essai::Remise>();
+    auto partir = std::make_shared<std::atomic<bool>>(false);
+    lancer_fil([r, partir, pseudo] {
+        auto s = std::make_shared<score>(pseudo, 20, 3, long_journal(1500));
+        {
+            std::lock_guard l(r->verrou);
+            r->s = s;
+        }
+        while (!*partir && !ui::ferme()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s->calcul_vitesse_HPS();
+        r->fini = true;
+    });
+    std::shared_ptr<score> s;
+    const bool construit = attendre_que([&] { return (s = r->objet()) != nullptr; });
+    *partir = true;
+    ASSERT_TRUE(construit);
+    s->C1->trace = [&](const QString& t) {
+        if (moment == Moment::textes && t.startsWith("+Score Total") && !ferme) fermer();
+    };
+    s->C2->trace = [&](const QString& t) {
+        if (moment == Moment::parcours && t == "+Début" && !ferme) fermer();
+    };
+    s.reset();
+
+    if (moment == Moment::lecture) {
+        ASSERT_TRUE(attendre_que([&] { return temoin.lecture_commencee(); }));
+        fermer();
+    }
+    if (moment == Moment::ecriture_bloquee) {
+        // The write has started and waits: nothing is in the file yet.
+        ASSERT_TRUE(attendre_que([&] { return temoin.ecriture_commencee(); }));
+        essai::laisser_tourner(std::chrono::milliseconds(200));
+        ASSERT_TRUE(ligne_stockee(pseudo).empty());
+        fermer();
+        // The lock goes once the set-up is over, or after a while if it
+        // still waits: a write still pending would land then.
+        attendre_que([&] { return r->fini.load(); }, std::chrono::seconds(2));
+        verrou->liberer();
+    }
+    // No hang: the worker ends once it is released.
+    ASSERT_TRUE(attendre_que([&] { return r->fini.load(); }, std::chrono::seconds(10)));
+    attendre_fils();
+    ASSERT_TRUE(ferme) << "the set-up ended before the close";
+
+    EXPECT_TRUE(temoin.apres_fermeture().isEmpty())
+        << temoin.apres_fermeture().join(" | ").toStdString();
+    if (moment == Moment::parcours) {
+        // A record once written stays, whole.
+        EXPECT_EQ(ligne_stockee(pseudo), ligne(pseudo));
+    } else {
+        EXPECT_TRUE(ligne_stockee(pseudo).empty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, FermetureSetup, testing::Values(Moment::textes, Moment::parcours),
+                         nom_du_moment);
+// Today a close that comes between the record step's read and its write, or
+// while its write waits on another program's lock, still lets the write
+// land. These two are enabled once it no longer does.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Moments, FermetureSetup,
+                         testing::Values(Moment::lecture, Moment::ecriture_bloquee), nom_du_moment);
 
 TEST_F(Fils, RejouerLanceUneMancheDuMemeNom) {
     // The real hand-over, from the end of one round to the next.

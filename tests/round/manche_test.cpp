@@ -12,6 +12,10 @@
 
 using essai::attendre_que;
 
+// Readable failures for click-log entries.
+static void PrintTo(const Position& p, std::ostream* os) { *os << texte(p); }
+static void PrintTo(Issue i, std::ostream* os) { *os << texte(i); }
+
 namespace {
 
 // What the play canvas was told, in order ("+3", "-3", "*", ...).
@@ -38,6 +42,20 @@ std::optional<QRectF> cible_affichee() {
 void presser(int x, int y) {
     QTest::mousePress(canvas_cible->viewport(), Qt::LeftButton, {}, QPoint(x, y));
     QTest::mouseRelease(canvas_cible->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+}
+
+// The launch of the game, keeping a hold on the round: once the result is
+// handed over, the round object itself is the only place where a late press
+// could still leave a trace.
+std::shared_ptr<partie> lancer_manche(const std::string& nom) {
+    auto p = std::make_shared<partie>(nom, 100, 0, 0, 0, 0, 0, 0, JournalClics{});
+    lancer_fil([p] { p->démarage_partie(); });
+    return p;
+}
+
+// A place on the play canvas well away from the target, above the name label.
+QPoint loin_de(const QRectF& c) {
+    return QPoint(c.left() >= 640 ? 5 : 1275, c.top() >= 360 ? 5 : 600);
 }
 
 class Manche : public essai::EnvJeu {};
@@ -76,7 +94,7 @@ TEST_F(Manche, NombresDansLOrdreEtFinDeManche) {
 TEST_F(Manche, ToucheRateEtJournal) {
     // Long enough ticks that the round cannot end while we click.
     rythme().tic = std::chrono::milliseconds(60);
-    lancer_partie("émile");
+    const auto p = lancer_manche("émile");
 
     // During the countdown there is no handler: a press changes nothing.
     ASSERT_TRUE(attendre_que([] { return nom_joueur != nullptr; }));
@@ -115,9 +133,54 @@ TEST_F(Manche, ToucheRateEtJournal) {
     EXPECT_EQ(r.stats.entrees()[2],
               (JournalClics::Entree{{dehors.x(), dehors.y()}, Issue::raté}));
 
-    // After time-up the old round's handler is still there and ignores.
-    presser(10, 10);
-    EXPECT_EQ(remis()[0].raté, 2);
+    // After the hand-over the old round's handler is still installed: a
+    // press, a miss if it were judged, changes nothing in that round.
+    const std::size_t entrees = p->stats.size();
+    presser(loin_de(c).x(), loin_de(c).y());
+    EXPECT_EQ(p->touché, 2);
+    EXPECT_EQ(p->raté, 2);
+    EXPECT_EQ(p->stats.size(), entrees);
+}
+
+TEST_F(Manche, PressionsPendantTempsEcouleIgnorees) {
+    // "TEMPS ÉCOULÉ" stands long enough for the presses below; the round
+    // itself is short.
+    rythme() = Rythme{std::chrono::milliseconds(800), std::chrono::milliseconds(30)};
+    bool temps_ecoule = false, efface = false;
+    canvas_cible->trace = [&](const QString& op) {
+        if (op == "+TEMPS ÉCOULÉ") temps_ecoule = true;
+        else if (temps_ecoule && op == "*") efface = true;
+    };
+    const auto p = lancer_manche("bob");
+    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
+
+    // One hit and one miss while the round plays.
+    const QRectF c = *cible_affichee();
+    const QPoint touche(int(c.center().x()), int(c.center().y()));
+    presser(touche.x(), touche.y());
+    const QPoint rate = loin_de(*cible_affichee());
+    presser(rate.x(), rate.y());
+    ASSERT_EQ(p->touché, 1);
+    ASSERT_EQ(p->raté, 1);
+
+    // Time is up: presses at both logged places, judged they would be a miss
+    // (or a hit) and would rewrite the entries or count again.
+    ASSERT_TRUE(attendre_que([&] { return temps_ecoule; }));
+    for (int i = 0; i < 2; ++i) {
+        presser(touche.x(), touche.y());
+        presser(rate.x(), rate.y());
+    }
+    ASSERT_FALSE(efface) << "the presses came after \"TEMPS ÉCOULÉ\" was gone";
+    // And no new target came up.
+    EXPECT_FALSE(cible_affichee().has_value());
+
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }));
+    const ResultatManche r = remis()[0];
+    EXPECT_EQ(r.touché, 1);
+    EXPECT_EQ(r.raté, 1);
+    EXPECT_EQ(r.stats.entrees(),
+              (std::vector<JournalClics::Entree>{{{touche.x(), touche.y()}, Issue::touché},
+                                                 {{rate.x(), rate.y()}, Issue::raté}}));
 }
 
 TEST_F(Manche, TouchepuisRateAuMemeEndroit) {

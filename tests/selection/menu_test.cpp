@@ -79,6 +79,13 @@ void page_suivante(QScrollBar* b) {
 
 int premiere_ligne_visible(QListView* l) { return l->indexAt(QPoint(5, 5)).row(); }
 
+// The row of a name in the list, -1 when it is not there.
+int ligne_de(const menu& m, const QString& nom) {
+    for (int i = 0; i < m.LB1->model()->rowCount(); ++i)
+        if (m.LB1->model()->index(i, 0).data().toString() == nom) return i;
+    return -1;
+}
+
 void choisir(menu& m, int ligne) {
     const QModelIndex i = m.LB1->model()->index(ligne, 0);
     m.LB1->scrollTo(i);
@@ -271,9 +278,12 @@ TEST_F(Selection, ValiderLanceLaManche) {
 }
 
 TEST_F(Selection, ChoixConfirmationEtScores) {
+    // Twenty names sort before the three picked ones, so each pick is made
+    // with the list scrolled down, and "Non" has a list to bring back up.
+    for (int i = 10; i < 30; ++i) stocker("a" + std::to_string(i));
     stocker("deux", 2.0);
     stocker("douze", 12.35);
-    stocker("Zoé", 40.0);
+    stocker("zoé", 40.0);
     auto m = ouvrir_ecran();
     // A refusal message and typed text, both dropped by the pick.
     taper(m->E1, "Bob");
@@ -281,14 +291,16 @@ TEST_F(Selection, ChoixConfirmationEtScores) {
     ASSERT_TRUE(element(m->C1, MESSAGE_REGLE));
 
     struct Cas {
-        int ligne;
         QString nom, score;
     };
-    // Rows in the store's order: Zoé, deux, douze.
-    const Cas cas[] = {{1, "deux", "2.0"}, {2, "douze", "12.35"}, {0, "Zoé", "40.0"}};
+    const Cas cas[] = {{"deux", "2.0"}, {"douze", "12.35"}, {"zoé", "40.0"}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom.toStdString());
-        choisir(*m, c.ligne);
+        const int ligne = ligne_de(*m, c.nom);
+        ASSERT_GE(ligne, 0);
+        m->LB1->scrollTo(m->LB1->model()->index(ligne, 0));
+        ASSERT_GT(m->SB1->value(), 0);
+        choisir(*m, ligne);
         EXPECT_EQ(m->PseudoEntré, c.nom.toStdString());
         EXPECT_EQ(textes(m->C1), (std::vector<QString>{"Jouer en tant que " + c.nom + " ?",
                                                        "Score du Joueur : " + c.score}));
@@ -316,7 +328,11 @@ TEST_F(Selection, ChoixConfirmationEtScores) {
         EXPECT_EQ(textes(m->C1), INVITES);
         EXPECT_TRUE(m->E1->text().isEmpty());
         EXPECT_FALSE(m->LB1->selectionModel()->hasSelection());
+        // The list is back at its top, and its scroll bar with it.
+        essai::laisser_tourner(std::chrono::milliseconds(20));
+        EXPECT_GT(m->SB1->maximum(), 0);
         EXPECT_EQ(m->SB1->value(), 0);
+        EXPECT_EQ(premiere_ligne_visible(m->LB1), 0);
         bool present = false;
         for (int i = 0; i < m->LB1->model()->rowCount(); ++i)
             present |= m->LB1->model()->index(i, 0).data().toString() == "nouveau" + c.nom;
