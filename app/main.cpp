@@ -2,7 +2,13 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+int main(int, char**) {
+    // The game takes no command line. Qt reads options of its own from the
+    // one it is given (-qwindowtitle, -platform, -style…), so it gets a
+    // fixed program name and nothing else.
+    char nom[] = "zentiro";
+    char* arguments[] = {nom, nullptr};
+    int nombre = 1;
+    QApplication app(nombre, arguments);
     return demarrer_jeu();
 }
