@@ -10,6 +10,7 @@
 #include "store/panne.h"
 #include "ui/pont.h"
 #include "ui/diag.h"
+#include "ui/polices.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -25,6 +26,8 @@ int demarrer_jeu() {
         return 1;
     }
     remise() = remettre_resultat;
+    // Before any widget: what Impact and Arial become is settled once.
+    ui::resoudre_polices();
     creer_fenetre();
     fond = new QPixmap;
     if (!fond->load("EcranTitre.png"))
