@@ -16,6 +16,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 
 int demarrer_jeu() {
     ui::ouvrir();
@@ -40,4 +43,33 @@ int demarrer_jeu() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     attendre_fils();
     return code;
+}
+
+// GCC and Clang name AddressSanitizer (with its leak check) and
+// ThreadSanitizer differently.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZENTIRO_FIN_COMPLETE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZENTIRO_FIN_COMPLETE 1
+#endif
+#endif
+
+int terminer_jeu(int code) {
+#ifdef ZENTIRO_FIN_COMPLETE
+    // Sanitizer builds take the whole way out: the device closed, the
+    // application and every library torn down, so that LeakSanitizer's
+    // check and ThreadSanitizer's report run at exit as usual.
+    couper_audio();
+    return code;
+#else
+    // Nothing is left to save: every store write was committed at its step
+    // and every round thread has stopped. What a normal exit would still do
+    // (closing the audio device, which waits out SDL's drain of two
+    // buffers, tearing down Qt and the libraries' globals) only delays the
+    // end by some 60 to 90 ms; the kernel releases all of it at once.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+#endif
 }

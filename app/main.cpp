@@ -12,5 +12,5 @@ int main(int, char**) {
     char* arguments[] = {nom, nullptr};
     int nombre = 1;
     QApplication app(nombre, arguments);
-    return demarrer_jeu();
+    return terminer_jeu(demarrer_jeu());
 }

@@ -22,9 +22,7 @@ std::mutex verrou;
 bool ouvert = false;
 
 // About 23 ms of sound: large enough not to crackle on a busy desktop,
-// small enough that the round-start sound is heard with the countdown and
-// that closing the device (which waits out the buffer in play) leaves the
-// window's close request quick.
+// small enough that the round-start sound is heard with the countdown.
 constexpr int taille_tampon = 1024;
 
 void avertir(const char* quoi) {
@@ -87,16 +85,36 @@ void jouer_gmS() {
         Mix_PlayChannel(-1, gmS, 0);
 }
 
-void couper_audio() {
-    std::lock_guard garde(verrou);
+namespace {
+// Under the lock. With both cues freed, no later request has anything to
+// play: the mixer, still open, mixes silence.
+void taire() {
     if (!ouvert)
         return;
+    // Both halts wait for the mixing callback in progress: when they return,
+    // the next buffer the device gets is silence.
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     Mix_FreeMusic(musique_titre);
     musique_titre = nullptr;
     Mix_FreeChunk(gmS);
     gmS = nullptr;
+}
+} // namespace
+
+void couper_son() {
+    std::lock_guard garde(verrou);
+    taire();
+}
+
+void couper_audio() {
+    std::lock_guard garde(verrou);
+    if (!ouvert)
+        return;
+    taire();
+    // SDL's audio thread sleeps out two buffers "to drain" before closing
+    // the device lets go of it, some 50 to 70 ms: this is why shut-down
+    // itself only silences (couper_son) and the device is closed after.
     Mix_CloseAudio();
     Mix_Quit();
     SDL_Quit();

@@ -1,5 +1,6 @@
 #pragma once
-// The two audio cues over SDL2_mixer. Every call returns at once; when no
+// The two audio cues over SDL2_mixer. Every call but couper_audio returns
+// at once; when no
 // device or file could be had, the cue is silent and the game goes on.
 // Any call is safe in any order and from any thread (the round thread plays
 // gmS while the UI thread may stop the music or shut everything down).
@@ -17,7 +18,12 @@ void jouer_musique();
 void arreter_musique();
 // The round-start sound gmS, once, on a free channel.
 void jouer_gmS();
-// Stops every sound, frees both cues, closes the mixer, quits SDL.
+// Shut-down's step: every sound stops at once, both cues are freed, and no
+// later request plays anything. Returns at once; the mixer stays open,
+// mixing silence, until couper_audio or the end of the process.
+void couper_son();
+// Silences as above if not done yet, then closes the mixer and its device
+// and quits SDL. Closing the device waits out SDL's drain of its buffers.
 void couper_audio();
 
 // The loaded cues, null when missing or shut down. Owned by the five
