@@ -10,7 +10,8 @@ typedef struct _Mix_Music Mix_Music;
 
 // Starts SDL audio, opens the mixer, loads Audio/music.mp3 then
 // Audio/gmSound.wav (relative to the working directory). Each thing that
-// cannot be had writes one warning line to stderr. Nothing when already open.
+// cannot be had writes one warning line to stderr. Nothing when already open,
+// unless couper_son has shut it down: then all of it starts afresh.
 void demarrer_audio();
 // Title music from its beginning, once.
 void jouer_musique();

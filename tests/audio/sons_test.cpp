@@ -153,12 +153,14 @@ TEST_F(Sons, ChaqueOperationDansChaqueOrdre) {
     EXPECT_EQ(musique_titre, nullptr);
     jouer_musique();
     jouer_gmS();
-    demarrer_audio(); // open already: brings nothing back
-    jouer_musique();
-    jouer_gmS();
     EXPECT_FALSE(Mix_PlayingMusic());
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_TRUE(essai::audio_ouvert());
+    couper_son();
+    // Started again after it (the tests do): afresh, cues and all.
+    demarrer_audio();
+    jouer_musique();
+    EXPECT_TRUE(Mix_PlayingMusic());
     couper_son();
     couper_audio();
     tout_sans_effet();
