@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QWidget>
 
 #include <cstdio>
@@ -31,6 +32,14 @@ int demarrer_jeu() {
     remise() = remettre_resultat;
     // Before any widget: what Impact and Arial become is settled once.
     ui::resoudre_polices();
+    // The style draws button faces and frames once and keeps the pictures in
+    // this cache, keyed by the widget's palette. Every screen is built anew
+    // with palettes of its own, so a destroyed screen's pictures are never
+    // used again; under Qt's default limit they piled up to 10 MB over an
+    // evening of rounds. 512 kB holds what the busiest screen draws: the
+    // title's four buttons, about 80 kB each, and the one under the mouse
+    // hovered and pressed.
+    QPixmapCache::setCacheLimit(512);
     creer_fenetre();
     fond = new QPixmap;
     if (!fond->load("EcranTitre.png"))
