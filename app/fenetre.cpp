@@ -45,7 +45,8 @@ void music() {
 
 void arretson() {
     if (!jeu) return;
-    couper_audio();
+    // Silence at once; the device itself is closed when the process ends.
+    couper_son();
     ui::fermer();
     QWidget* fenetre = jeu;
     jeu = nullptr;

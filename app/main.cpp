@@ -1,8 +1,16 @@
 #include "app/demarrage.h"
+#include "ui/diag.h"
 
 #include <QApplication>
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return demarrer_jeu();
+int main(int, char**) {
+    ui::proteger_sorties();
+    // The game takes no command line. Qt reads options of its own from the
+    // one it is given (-qwindowtitle, -platform, -style…), so it gets a
+    // fixed program name and nothing else.
+    char nom[] = "zentiro";
+    char* arguments[] = {nom, nullptr};
+    int nombre = 1;
+    QApplication app(nombre, arguments);
+    return terminer_jeu(demarrer_jeu());
 }

@@ -19,24 +19,57 @@ namespace {
 // calls back into this file, so holding it across mixer calls cannot
 // deadlock with the mixing thread.
 std::mutex verrou;
+// The mixer and its device are open.
 bool ouvert = false;
+// couper_son has silenced everything; the device is still open.
+bool coupe = false;
 
 // About 23 ms of sound: large enough not to crackle on a busy desktop,
-// small enough that the round-start sound is heard with the countdown and
-// that closing the device (which waits out the buffer in play) leaves the
-// window's close request quick.
+// small enough that the round-start sound is heard with the countdown.
 constexpr int taille_tampon = 1024;
 
 void avertir(const char* quoi) {
     ui::signaler(std::string("son indisponible (") + quoi + ") : " + SDL_GetError());
 }
 
+// Under the lock. With both cues freed, no later request has anything to
+// play: the mixer, still open, mixes silence.
+void taire() {
+    if (!ouvert)
+        return;
+    // Both halts wait for the mixing callback in progress: when they return,
+    // the next buffer the device gets is silence.
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_FreeMusic(musique_titre);
+    musique_titre = nullptr;
+    Mix_FreeChunk(gmS);
+    gmS = nullptr;
+    coupe = true;
+}
+
+// Under the lock. SDL's audio thread sleeps out two buffers "to drain"
+// before closing the device lets go of it, some 50 to 70 ms: this is why
+// the game's shut-down only silences (couper_son) and leaves the device to
+// the end of the process.
+void fermer() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_Quit();
+    ouvert = false;
+    coupe = false;
+}
+
 } // namespace
 
 void demarrer_audio() {
     std::lock_guard garde(verrou);
-    if (ouvert)
+    if (ouvert && !coupe)
         return;
+    // Started again after a shut-down (the tests do; the game never does):
+    // from a closed device, as the first time.
+    if (ouvert)
+        fermer();
     // SDL would otherwise turn SIGINT and SIGTERM into events that nobody
     // reads here, and the game would no longer stop when asked to.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -87,18 +120,15 @@ void jouer_gmS() {
         Mix_PlayChannel(-1, gmS, 0);
 }
 
+void couper_son() {
+    std::lock_guard garde(verrou);
+    taire();
+}
+
 void couper_audio() {
     std::lock_guard garde(verrou);
     if (!ouvert)
         return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_FreeMusic(musique_titre);
-    musique_titre = nullptr;
-    Mix_FreeChunk(gmS);
-    gmS = nullptr;
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_Quit();
-    ouvert = false;
+    taire();
+    fermer();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The two audio cues over SDL2_mixer. Every call returns at once; when no
+// The two audio cues over SDL2_mixer. Every call but couper_audio returns
+// at once; when no
 // device or file could be had, the cue is silent and the game goes on.
 // Any call is safe in any order and from any thread (the round thread plays
 // gmS while the UI thread may stop the music or shut everything down).
@@ -9,7 +10,8 @@ typedef struct _Mix_Music Mix_Music;
 
 // Starts SDL audio, opens the mixer, loads Audio/music.mp3 then
 // Audio/gmSound.wav (relative to the working directory). Each thing that
-// cannot be had writes one warning line to stderr. Nothing when already open.
+// cannot be had writes one warning line to stderr. Nothing when already open,
+// unless couper_son has shut it down: then all of it starts afresh.
 void demarrer_audio();
 // Title music from its beginning, once.
 void jouer_musique();
@@ -17,7 +19,12 @@ void jouer_musique();
 void arreter_musique();
 // The round-start sound gmS, once, on a free channel.
 void jouer_gmS();
-// Stops every sound, frees both cues, closes the mixer, quits SDL.
+// Shut-down's step: every sound stops at once, both cues are freed, and no
+// later request plays anything. Returns at once; the mixer stays open,
+// mixing silence, until couper_audio or the end of the process.
+void couper_son();
+// Silences as above if not done yet, then closes the mixer and its device
+// and quits SDL. Closing the device waits out SDL's drain of its buffers.
 void couper_audio();
 
 // The loaded cues, null when missing or shut down. Owned by the five

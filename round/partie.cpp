@@ -52,11 +52,13 @@ void partie::Timer(int compte) {
     int id = 0;
     for (int c = compte; c >= 1; --c) {
         // Removing one number and drawing the next are one step on the UI
-        // thread: no frame shows an empty canvas between two ticks.
+        // thread: no frame shows an empty canvas between two ticks. The
+        // worker waits for that step before its pause starts, so it is kept
+        // short: the number's item is reused rather than made anew.
         if (!ui::sur_ui([&] {
-                if (id) canvas_cible->supprimer(id);
-                id = canvas_cible->texte(ui::centre_x, ui::centre_y, QString::number(c),
-                                         police_nombres, "#fb8007");
+                if (!id || !canvas_cible->remplacer_texte(id, QString::number(c)))
+                    id = canvas_cible->texte(ui::centre_x, ui::centre_y, QString::number(c),
+                                             police_nombres, "#fb8007");
             }))
             return;
         if (!ui::pause(rythme().tic)) return;

@@ -7,11 +7,68 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 
 namespace ui {
+
+Texte::Texte(const QString& texte, const QFont& police, const QColor& couleur, QPointF centre)
+    : texte_(texte), police_(police), couleur_(couleur) {
+    setPos(centre);
+}
+
+Texte::~Texte() = default;
+
+void Texte::changer_texte(const QString& t) {
+    if (t == texte_) return;
+    prepareGeometryChange();
+    texte_ = t;
+    mise_en_page_.reset();
+    update();
+}
+
+QTextLayout& Texte::mise_en_page() const {
+    if (!mise_en_page_) {
+        // As Qt's simple text item: one line per line of the text, as wide
+        // as its widest line, as high as its lines together.
+        QString t = texte_;
+        t.replace(u'\n', QChar::LineSeparator);
+        mise_en_page_ = std::make_unique<QTextLayout>(t, police_);
+        QTextLayout& m = *mise_en_page_;
+        m.setCacheEnabled(true);
+        m.beginLayout();
+        while (m.createLine().isValid()) {
+        }
+        m.endLayout();
+        qreal largeur = 0, y = 0;
+        for (int i = 0; i < m.lineCount(); ++i) {
+            QTextLine ligne = m.lineAt(i);
+            largeur = qMax(largeur, ligne.naturalTextWidth());
+            ligne.setPosition(QPointF(0, y));
+            y += ligne.height();
+        }
+        cadre_ = QRectF(-largeur / 2, -y / 2, largeur, y);
+    }
+    return *mise_en_page_;
+}
+
+QRectF Texte::boundingRect() const {
+    mise_en_page();
+    return cadre_;
+}
+
+void Texte::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+    QTextLayout& m = mise_en_page();
+    p->setFont(police_);
+    p->setPen(couleur_);
+    p->setBrush(Qt::NoBrush);
+    // Moved to the text's corner first, then drawn at (0, 0): glyphs land on
+    // the same fractions of a pixel as with Qt's own text item.
+    p->translate(cadre_.topLeft());
+    m.draw(p, QPointF(0, 0));
+}
 
 Canevas::Canevas(QWidget* parent, std::string_view fond, int largeur, int hauteur)
     : QGraphicsView(parent), scene_(new QGraphicsScene(0, 0, largeur, hauteur, this)) {
@@ -42,11 +99,7 @@ int Canevas::ajouter(QGraphicsItem* item) {
 
 int Canevas::texte(double x, double y, const QString& t, std::string_view police_,
                    std::string_view couleur_) {
-    auto* item = new QGraphicsSimpleTextItem(t);
-    item->setFont(police(police_));
-    item->setBrush(couleur(couleur_));
-    const QRectF b = item->boundingRect();
-    item->setPos(x - b.width() / 2, y - b.height() / 2);
+    auto* item = new Texte(t, police(police_), couleur(couleur_), QPointF(x, y));
     if (trace) trace("+" + t);
     return ajouter(item);
 }
@@ -75,12 +128,26 @@ int Canevas::ligne(double x1, double y1, double x2, double y2, std::string_view 
     return ajouter(item);
 }
 
+bool Canevas::remplacer_texte(int id, const QString& t) {
+    auto it = items_.find(id);
+    if (it == items_.end()) return false;
+    auto* item = dynamic_cast<Texte*>(it->second);
+    if (!item) return false;
+    if (trace) trace("-" + item->texte());
+    item->changer_texte(t);
+    // Above whatever was drawn since, as a new item would be; when nothing
+    // was, its place is already right.
+    if (item->zValue() != z_ - 1) item->setZValue(z_++);
+    if (trace) trace("+" + t);
+    return true;
+}
+
 void Canevas::supprimer(int id) {
     auto it = items_.find(id);
     if (it == items_.end()) return;
     if (trace) {
-        auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(it->second);
-        trace("-" + (t ? t->text() : QString()));
+        auto* t = dynamic_cast<Texte*>(it->second);
+        trace("-" + (t ? t->texte() : QString()));
     }
     delete it->second;
     items_.erase(it);

@@ -5,16 +5,50 @@
 //
 // Items are stacked in creation order: a later item lies above an earlier
 // one. No item ever takes a press: every left press goes to the handler.
+#include <QColor>
+#include <QFont>
+#include <QGraphicsItem>
 #include <QGraphicsView>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string_view>
 
-class QGraphicsItem;
 class QGraphicsScene;
+class QTextLayout;
 
 namespace ui {
+
+// A text item centred on its position, laid out as a plain text item of Qt
+// would be. The layout (shaping the text into glyphs) is made when the scene
+// first needs it, to paint the item or to learn its extent, never when the
+// text is set: that happens after the step that changed it. The round's
+// ticks change the number ten times a second while a worker waits for the
+// step, and shaping the text there was most of the step's time.
+class Texte : public QGraphicsItem {
+public:
+    Texte(const QString& texte, const QFont& police, const QColor& couleur, QPointF centre);
+    ~Texte() override;
+
+    const QString& texte() const { return texte_; }
+    const QFont& police() const { return police_; }
+    const QColor& couleur() const { return couleur_; }
+    void changer_texte(const QString& t);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+private:
+    QTextLayout& mise_en_page() const;
+
+    QString texte_;
+    QFont police_;
+    QColor couleur_;
+    // Made on first need, dropped when the text changes.
+    mutable std::unique_ptr<QTextLayout> mise_en_page_;
+    mutable QRectF cadre_;
+};
 
 class Canevas : public QGraphicsView {
 public:
@@ -32,6 +66,14 @@ public:
               double epaisseur);
     void supprimer(int id);
     void tout_supprimer();
+
+    // For one number following another at the same place (the round's
+    // ticks): removes text item id and draws t centred where it stood, in
+    // the same font and colour, above every item drawn so far. The item is
+    // reused, which costs far less than a removal and a new item. The trace
+    // sees a removal and a drawing. False, and nothing drawn, when id is
+    // not a text item of this canvas.
+    bool remplacer_texte(int id, const QString& t);
 
     // Installs the left-button press handler, replacing the one before.
     void sur_clic(Clic gestionnaire);

@@ -1,7 +1,7 @@
 #include "ui/polices.h"
 
-#include <QString>
-#include <QStringList>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <string>
 #include <unordered_map>
@@ -9,6 +9,42 @@
 namespace ui {
 
 namespace {
+
+// "Arial [Monotype]" is how the font database lists a family that more than
+// one foundry provides.
+QString sans_fonderie(const QString& famille) {
+    const qsizetype crochet = famille.indexOf(" [");
+    return crochet < 0 ? famille : famille.left(crochet);
+}
+
+bool possede(const QStringList& disponibles, const QString& famille) {
+    for (const QString& f : disponibles)
+        if (sans_fonderie(f).compare(famille, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+struct Choix {
+    Famille impact, arial;
+};
+
+// Fontconfig answers a request for a family it lacks with some other face
+// (on Debian, "Impact" comes back as a dingbat font), so asking for "Impact"
+// and trusting the answer will not do: only a family that the database
+// lists, and that a font of that name then really resolves to, counts.
+Choix choisir_sur_cette_machine() {
+    const QStringList listees = QFontDatabase::families();
+    QStringList reelles;
+    for (const char* nom : {"Impact", "Arial"})
+        if (possede(listees, nom) &&
+            QFontInfo(QFont(nom)).family().compare(nom, Qt::CaseInsensitive) == 0)
+            reelles << nom;
+    return {choisir_famille("Impact", reelles), choisir_famille("Arial", reelles)};
+}
+
+const Choix& choix() {
+    static const Choix c = choisir_sur_cette_machine();
+    return c;
+}
 
 QFont construire(std::string_view description) {
     const QStringList mots =
@@ -34,26 +70,36 @@ QFont construire(std::string_view description) {
             barre = true;
         }
     }
-    QString nom = famille.join(' ');
-    if (nom.compare("impact", Qt::CaseInsensitive) == 0) {
-        // Impact is a heavy condensed face; this is the closest Debian has.
-        nom = "Liberation Sans Narrow";
-        gras = true;
-    } else if (nom.compare("arial", Qt::CaseInsensitive) == 0) {
-        // The metric twin of Arial, named outright so the look does not
-        // depend on each machine's fontconfig aliases.
-        nom = "Liberation Sans";
-    }
-    QFont f(nom);
-    if (taille > 0) f.setPointSize(taille);
-    f.setBold(gras);
-    f.setItalic(italique);
-    f.setUnderline(souligne);
-    f.setStrikeOut(barre);
-    return f;
+    const QString nom = famille.join(' ');
+    Famille f{nom};
+    if (nom.compare("impact", Qt::CaseInsensitive) == 0)
+        f = choix().impact;
+    else if (nom.compare("arial", Qt::CaseInsensitive) == 0)
+        f = choix().arial;
+    QFont p(f.nom);
+    if (taille > 0) p.setPointSize(taille);
+    p.setBold(gras || f.gras);
+    p.setItalic(italique);
+    p.setUnderline(souligne);
+    p.setStrikeOut(barre);
+    return p;
 }
 
 }  // namespace
+
+Famille choisir_famille(const QString& demandee, const QStringList& disponibles) {
+    if (demandee.compare("impact", Qt::CaseInsensitive) == 0)
+        // Impact is a heavy condensed face; this is the closest Debian has.
+        return possede(disponibles, "Impact") ? Famille{"Impact"}
+                                              : Famille{"Liberation Sans Narrow", true};
+    if (demandee.compare("arial", Qt::CaseInsensitive) == 0)
+        // The metric twin of Arial, named outright so the look does not
+        // depend on each machine's fontconfig aliases.
+        return possede(disponibles, "Arial") ? Famille{"Arial"} : Famille{"Liberation Sans"};
+    return Famille{demandee};
+}
+
+void resoudre_polices() { choix(); }
 
 QFont police(std::string_view description) {
     // A tick draws a number every 0.1 s: resolving its font once is enough.

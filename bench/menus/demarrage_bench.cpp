@@ -70,7 +70,7 @@ int un_demarrage(int argc, char** argv) {
     QApplication app(argc, argv);
     Guetteur g;
     app.installEventFilter(&g);
-    return demarrer_jeu();
+    return terminer_jeu(demarrer_jeu());
 }
 
 // Milliseconds from spawn to the child's first painted frame; -1 on failure.

@@ -91,6 +91,7 @@ protected:
     }
     // Every operation, each twice, before anything is open or after shut-down.
     static void tout_sans_effet() {
+        couper_son();
         jouer_musique();
         arreter_musique();
         jouer_gmS();
@@ -137,6 +138,31 @@ TEST_F(Sons, ChaqueOperationDansChaqueOrdre) {
     EXPECT_EQ(Mix_Playing(-1), 2);
     jouer_musique();
     couper_audio(); // while both play
+    tout_sans_effet();
+
+    // The close request's shut-down: silent when the call returns, and
+    // silent for good, though the mixer stays open until couper_audio.
+    demarrer_audio();
+    jouer_musique();
+    jouer_gmS();
+    ASSERT_TRUE(Mix_PlayingMusic());
+    couper_son();
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(gmS, nullptr);
+    EXPECT_EQ(musique_titre, nullptr);
+    jouer_musique();
+    jouer_gmS();
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(essai::audio_ouvert());
+    couper_son();
+    // Started again after it (the tests do): afresh, cues and all.
+    demarrer_audio();
+    jouer_musique();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    couper_son();
+    couper_audio();
     tout_sans_effet();
 
     demarrer_audio(); // the tests reopen; the game never does
@@ -233,6 +259,10 @@ TEST_F(Sons, ManchesEtArretDepuisDeuxFils) {
     for (int i = 0; i < 10; ++i) {
         jouer_musique();
         arreter_musique();
+        // The round thread keeps asking for gmS: none plays after this.
+        couper_son();
+        std::this_thread::sleep_for(2ms);
+        EXPECT_EQ(Mix_Playing(-1), 0);
         couper_audio();
         EXPECT_FALSE(essai::audio_ouvert());
         demarrer_audio();

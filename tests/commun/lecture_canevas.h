@@ -11,7 +11,6 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
 #include <QLineF>
 #include <QPen>
 #include <QRectF>
@@ -34,12 +33,12 @@ struct Element {
 
 inline Element decrire(const QGraphicsItem* item) {
     Element el{};
-    if (auto* t = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) {
+    if (auto* t = dynamic_cast<const ui::Texte*>(item)) {
         el.genre = Element::Texte;
-        el.texte = t->text();
+        el.texte = t->texte();
         el.cadre = t->sceneBoundingRect();
-        el.contour = t->brush().color();
-        el.police = t->font();
+        el.contour = t->couleur();
+        el.police = t->police();
     } else if (auto* r = dynamic_cast<const QGraphicsRectItem*>(item)) {
         el.genre = Element::Rectangle;
         el.cadre = r->rect();

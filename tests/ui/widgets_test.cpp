@@ -2,13 +2,51 @@
 #include "ui/polices.h"
 #include "ui/widgets.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-TEST(Polices, DescriptionsDesEcrans) {
+TEST(Polices, ChoixDeLaFamille) {
+    struct Cas {
+        const char* demandee;
+        QStringList disponibles;
+        const char* famille;
+        bool gras;
+    };
+    const QStringList debian = {"DejaVu Sans", "D050000L", "Liberation Sans",
+                                "Liberation Sans Narrow", "Liberation Serif"};
+    const Cas cas[] = {
+        // The real fonts where the machine has them, whatever the case of
+        // either name; the real Impact is never made bold.
+        {"Impact", {"Arial", "Impact", "DejaVu Sans"}, "Impact", false},
+        {"impact", {"IMPACT"}, "Impact", false},
+        {"Arial", {"Impact", "Arial"}, "Arial", false},
+        {"arial", {"Arial [Monotype]", "Arial [Ascender]"}, "Arial", false},
+        // Stand-ins otherwise, also next to look-alike names.
+        {"Impact", debian, "Liberation Sans Narrow", true},
+        {"Arial", debian, "Liberation Sans", false},
+        {"Impact", {"Impact Label", "Arialic Hollow"}, "Liberation Sans Narrow", true},
+        {"Arial", {"Arial Narrow", "Arial Black"}, "Liberation Sans", false},
+        {"Arial", {}, "Liberation Sans", false},
+        // Any other family as written.
+        {"DejaVu Sans", {}, "DejaVu Sans", false},
+    };
+    for (const Cas& k : cas) {
+        const ui::Famille f = ui::choisir_famille(k.demandee, k.disponibles);
+        EXPECT_EQ(f.nom, k.famille) << k.demandee << " parmi " << k.disponibles.join(", ").toStdString();
+        EXPECT_EQ(f.gras, k.gras) << k.demandee;
+    }
+}
+
+TEST(Polices, DescriptionsDesEcransSurCetteMachine) {
+    // Debian has neither Impact nor Arial (its "Impact" answer is a dingbat
+    // font): the screens get the stand-ins, really resolved to them.
+    const QStringList familles = QFontDatabase::families();
+    if (familles.contains("Impact") || familles.contains("Arial"))
+        GTEST_SKIP() << "cette machine a Impact ou Arial";
     struct Cas {
         const char* description;
         const char* famille;
@@ -19,7 +57,6 @@ TEST(Polices, DescriptionsDesEcrans) {
         {"Arial 50 bold underline", "Liberation Sans", 50, true, false, true},
         {"arial 20", "Liberation Sans", 20, false, false, false},
         {"Arial 35 italic", "Liberation Sans", 35, false, true, false},
-        // Impact becomes a condensed bold face, never a symbol font.
         {"Impact 80 italic", "Liberation Sans Narrow", 80, true, true, false},
         {"Impact 13", "Liberation Sans Narrow", 13, true, false, false},
     };
