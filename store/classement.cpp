@@ -7,17 +7,18 @@
 Classement classement;
 Curseur cursor(classement);
 
+// A fresh machine has no file yet; the game starts with an empty table. The
+// text is scripts/assets/classement.sql, embedded by the build
+// ("CREATE TABLE IF NOT EXISTS players ..."), so a player's existing table is
+// never altered.
+extern const char* const creation_table;
+
 namespace {
 
 // A second program (or a second copy of the game) holding the file for a
 // moment should not make a round's record fail.
 constexpr int attente_verrou_ms = 5000;
 
-// A fresh machine has no file yet; the game starts with an empty table.
-constexpr const char* creation_table =
-    "CREATE TABLE IF NOT EXISTS players (Pseudo TEXT NOT NULL PRIMARY KEY, "
-    "\"CiblesTouchées\" INTEGER NOT NULL, \"ClicsRatés\" INTEGER NOT NULL, "
-    "CiblesParSec REAL NOT NULL, Score REAL NOT NULL)";
 
 constexpr const char* texte_classement =
     "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "

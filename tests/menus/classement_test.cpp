@@ -49,10 +49,11 @@ TEST_F(EcranClassement, MeilleurScoreDAbordPlacesConsecutives) {
     cursor.insertion_record("égal_a", 7, 1, 0.7, 4.2);
     cursor.insertion_record("zéro", 0, 0, 0.0, 0.0);
     cursor.insertion_record("égal_b", 7, 1, 0.7, 4.2);
+    cursor.insertion_record("rien", 0, 5, 0.0, -0.0);
 
     auto m = titre();
     QTreeView* t = tableau(m->F2);
-    ASSERT_EQ(t->model()->rowCount(), 7);
+    ASSERT_EQ(t->model()->rowCount(), 8);
     EXPECT_EQ(ligne(t, 0), (QStringList{"1", "alice", "20", "0", "2.0", "40.0"}));
     EXPECT_EQ(ligne(t, 1), (QStringList{"2", "moyen", "10", "2", "1.0", "8.59"}));
     // Equal scores: two different places, one after the other.
@@ -60,8 +61,10 @@ TEST_F(EcranClassement, MeilleurScoreDAbordPlacesConsecutives) {
     EXPECT_EQ(ligne(t, 3)[0], "4");
     EXPECT_EQ((QSet<QString>{ligne(t, 2)[1], ligne(t, 3)[1]}), (QSet<QString>{"égal_a", "égal_b"}));
     EXPECT_EQ(ligne(t, 4), (QStringList{"5", QString::fromStdString(sql), "5", "0", "0.5", "2.5"}));
-    EXPECT_EQ(ligne(t, 5), (QStringList{"6", "zéro", "0", "0", "0.0", "0.0"}));
-    EXPECT_EQ(ligne(t, 6), (QStringList{"7", "négatif", "1", "9", "0.1", "-0.2"}));
+    // A negative zero keeps its sign and stands with the zeros.
+    EXPECT_EQ((QSet<QStringList>{ligne(t, 5).mid(1), ligne(t, 6).mid(1)}),
+              (QSet<QStringList>{{"zéro", "0", "0", "0.0", "0.0"}, {"rien", "0", "5", "0.0", "-0.0"}}));
+    EXPECT_EQ(ligne(t, 7), (QStringList{"8", "négatif", "1", "9", "0.1", "-0.2"}));
 
     // Only the places are aligned by us: centred.
     const auto* modele = t->model();
@@ -159,12 +162,13 @@ TEST_F(EcranClassement, LignesEcritesUneFoisSurUneLigne) {
 
     cursor.insertion_record("alice", 20, 0, 2.0, 40.0);
     cursor.insertion_record("l'as", 13, 4, 1.3, 14.3);
+    cursor.insertion_record("rien", 0, 5, 0.0, -0.0);
     cliquer(bouton(vide->F1, "Jouer"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testing::internal::CaptureStdout();
     start_Menu();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "[('alice', 20, 0, 2.0, 40.0), ('l\\'as', 13, 4, 1.3, 14.3)]\n");
+              "[('alice', 20, 0, 2.0, 40.0), ('l\\'as', 13, 4, 1.3, 14.3), ('rien', 0, 5, 0.0, -0.0)]\n");
 }
 
 TEST_F(EcranClassement, MagasinIlisibleTableVide) {
