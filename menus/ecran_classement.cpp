@@ -65,8 +65,15 @@ void construire_classement(QFrame* F2, std::function<void()> retour) {
     // Places are top-level rows with no children: no room kept for a branch.
     tableau->setRootIsDecorated(false);
     // Six equal columns that fill the table exactly, its border included, so
-    // that it never scrolls sideways.
+    // that it never scrolls sideways. Stretched sections cannot be resized by
+    // hand either.
     tableau->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // Nothing reacts to a heading: a tree view's headings can be dragged
+    // into another order by default, and clicked to sort when clickable.
+    tableau->header()->setSectionsMovable(false);
+    tableau->header()->setSectionsClickable(false);
+    tableau->header()->setSortIndicatorShown(false);
+    tableau->setSortingEnabled(false);
 
     tableau->setModel(new ModeleClassement(lire_classement(), tableau));
 

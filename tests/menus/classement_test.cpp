@@ -186,3 +186,64 @@ TEST_F(EcranClassement, MagasinIlisibleTableVide) {
     EXPECT_EQ(t->model()->rowCount(), 0);
     EXPECT_EQ(t->model()->headerData(0, Qt::Horizontal).toString(), "Classement");
 }
+
+namespace {
+
+// A press, a drag and a release on the heading row, as a mouse sends them.
+void glisser(QHeaderView* h, QPoint de, QPoint a) {
+    QWidget* v = h->viewport();
+    auto envoyer = [v](QEvent::Type type, QPoint p, Qt::MouseButtons boutons) {
+        QMouseEvent e(type, QPointF(p), v->mapToGlobal(QPointF(p)), Qt::LeftButton, boutons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+    };
+    envoyer(QEvent::MouseButtonPress, de, Qt::LeftButton);
+    // In small steps, past the drag distance, the way a hand moves.
+    for (int i = 1; i <= 10; ++i)
+        envoyer(QEvent::MouseMove, de + (a - de) * i / 10, Qt::LeftButton);
+    envoyer(QEvent::MouseButtonRelease, a, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(EcranClassement, EntetesSansEffet) {
+    joueurs(3);
+    auto m = titre();
+    cliquer(bouton(m->F1, "Classement"));
+    QTreeView* t = tableau(m->F2);
+    QHeaderView* h = t->header();
+    essai::laisser_tourner(std::chrono::milliseconds(50));
+    const auto etat = [&] {
+        QStringList s;
+        for (int c = 0; c < 6; ++c)
+            s << QString("%1:%2:%3").arg(h->logicalIndex(c)).arg(h->sectionPosition(c)).arg(h->sectionSize(c));
+        for (int r = 0; r < 3; ++r) s << ligne(t, r).join('|');
+        return s.join("  ").toStdString();
+    };
+    const std::string avant = etat();
+    const auto milieu = [&](int c) {
+        return QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
+    };
+    struct Geste {
+        const char* quoi;
+        QPoint de, a;
+    };
+    const Geste gestes[] = {
+        {"Pseudo glissé sur Score", milieu(1), milieu(5)},
+        {"Score glissé sur Classement", milieu(5), milieu(0)},
+        // The line between two headings, where a resizable section is grabbed.
+        {"bord de Pseudo tiré", QPoint(h->sectionViewportPosition(2) - 1, h->height() / 2),
+         QPoint(h->sectionViewportPosition(2) + 80, h->height() / 2)},
+        {"clic sur Score", milieu(5), milieu(5)},
+        {"clic sur Pseudo", milieu(1), milieu(1)},
+    };
+    for (const Geste& g : gestes) {
+        glisser(h, g.de, g.a);
+        EXPECT_EQ(etat(), avant) << g.quoi;
+        EXPECT_FALSE(h->isSortIndicatorShown()) << g.quoi;
+    }
+    EXPECT_FALSE(h->sectionsMovable());
+    EXPECT_FALSE(h->sectionsClickable());
+    EXPECT_FALSE(t->isSortingEnabled());
+}
