@@ -60,6 +60,9 @@ void construire_classement(QFrame* F2, std::function<void()> retour) {
     tableau->setFont(ui::police("arial 20"));
     tableau->header()->setFont(ui::police("Impact 13"));
     tableau->setItemDelegate(new DelegueLigne(tableau));
+    // Cells show the store's text as it is: a name wider than its column is
+    // cut by the column's edge, not shortened with "…".
+    tableau->setTextElideMode(Qt::ElideNone);
     // One height for all rows: the view then never measures a million of them.
     tableau->setUniformRowHeights(true);
     // Places are top-level rows with no children: no room kept for a branch.

@@ -73,6 +73,8 @@ void menu::cadre_vide(std::optional<std::string> pseudo) {
     LB1->setModel(modele_);
     LB1->setSelectionMode(QAbstractItemView::SingleSelection);
     LB1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Names as stored: one wider than the list is cut by its edge, not "…".
+    LB1->setTextElideMode(Qt::ElideNone);
     // Every row has the same height, so the view lays out 100 000 names
     // without measuring each one; whole rows scroll, as in a list box.
     LB1->setUniformItemSizes(true);

@@ -1,6 +1,7 @@
 // The leaderboard screen: its rows as the store ranks them, its table and
 // scroll bar, its diagnostic line, and a store that cannot be read.
 #include "commun/acces.h"
+#include "commun/texte_coupe.h"
 #include "outils.h"
 #include "ui/couleurs.h"
 
@@ -246,4 +247,21 @@ TEST_F(EcranClassement, EntetesSansEffet) {
     EXPECT_FALSE(h->sectionsMovable());
     EXPECT_FALSE(h->sectionsClickable());
     EXPECT_FALSE(t->isSortingEnabled());
+}
+
+TEST_F(EcranClassement, NomsEntiersCoupesParLeBord) {
+    // A legal name too wide for its column: shown as stored, the column's
+    // edge cutting it, never shortened with "…".
+    cursor.insertion_record("mmmmmmmmmmmmmmm", 20, 0, 2.0, 40.0);
+    auto m = titre();
+    cliquer(bouton(m->F1, "Classement"));
+    QTreeView* t = tableau(m->F2);
+    essai::laisser_tourner(std::chrono::milliseconds(50));
+    EXPECT_EQ(t->textElideMode(), Qt::ElideNone);
+    const QModelIndex nom = t->model()->index(0, 1);
+    EXPECT_EQ(nom.data().toString(), "mmmmmmmmmmmmmmm");
+    const int marge = essai::marge_droite_du_texte(t, nom);
+    const int points = QFontMetrics(t->font()).horizontalAdvance(QChar(0x2026));
+    EXPECT_GE(marge, 0);
+    EXPECT_LT(marge, points / 2) << "le nom s'arrête avant le bord de sa colonne";
 }

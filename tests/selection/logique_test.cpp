@@ -1,8 +1,13 @@
-// The pure parts of player selection: the new-name rule against a table of
-// names, and the diagnostic print of the stored names.
+// Player selection apart from its buttons: the new-name rule against a table
+// of names, the diagnostic print of the stored names, and the list of stored
+// names as it is filled and drawn.
+#include "commun/environnement.h"
+#include "commun/texte_coupe.h"
+#include "selection/menu.h"
 #include "selection/regle_pseudo.h"
 #include "selection/texte_noms.h"
 
+#include <QListView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,4 +69,26 @@ TEST(DiagnosticNoms, UneLigneEnTuples) {
     EXPECT_EQ(texte_diag_noms({}), "[]");
     EXPECT_EQ(texte_diag_noms({"bob", "émile", "l'ami", "a\\b\nc"}),
               "[('bob',), ('émile',), ('l\\'ami',), ('a\\\\b\\nc',)]");
+}
+
+namespace {
+
+class ListeDesNoms : public essai::EnvJeu {};
+
+}  // namespace
+
+TEST_F(ListeDesNoms, NomEntierCoupeParLeBord) {
+    // A legal name wider than the list: shown as stored, the list's edge
+    // cutting it as a list box does, never shortened with "…".
+    cursor.insertion_record("mmmmmmmmmmmmmmm", 20, 0, 2.0, 40.0);
+    auto m = ouvrir_selection();
+    essai::laisser_tourner(std::chrono::milliseconds(50));
+    QListView* liste = m->LB1;
+    EXPECT_EQ(liste->textElideMode(), Qt::ElideNone);
+    const QModelIndex nom = liste->model()->index(0, 0);
+    EXPECT_EQ(nom.data().toString(), "mmmmmmmmmmmmmmm");
+    const int marge = essai::marge_droite_du_texte(liste, nom);
+    const int points = QFontMetrics(liste->font()).horizontalAdvance(QChar(0x2026));
+    EXPECT_GE(marge, 0);
+    EXPECT_LT(marge, points / 2) << "le nom s'arrête avant le bord de la liste";
 }
