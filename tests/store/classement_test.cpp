@@ -3,6 +3,7 @@
 #include "commun/dossier.h"
 #include "commun/sql_brut.h"
 #include "store/classement.h"
+#include "ui/pont.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,28 @@ TEST_F(Magasin, FichierVerrouilleUnInstantLEcritureAttend) {
     liberation.join();
     sqlite3_close(autre);
     EXPECT_EQ(curseur.requete_score("Zoé"), Valeur{36.54});
+}
+
+TEST_F(Magasin, FenetreFermeeLAttenteCesse) {
+    // Another program holds the file for good. A step waiting for it gives
+    // up as soon as the window closes, not at the end of its 5 s.
+    sqlite3* autre = nullptr;
+    ASSERT_EQ(sqlite3_open(fichier.c_str(), &autre), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(autre, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ui::ouvrir();
+    const auto debut = std::chrono::steady_clock::now();
+    std::thread fermeture([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ui::fermer();
+    });
+    EXPECT_THROW(curseur.insertion_record("Zoé", 20, 3, 2.0, 36.54), ErreurClassement);
+    const auto duree = std::chrono::steady_clock::now() - debut;
+    fermeture.join();
+    ui::ouvrir();
+    EXPECT_LT(duree, std::chrono::seconds(2));
+    sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(autre);
+    EXPECT_FALSE(curseur.requete_score("Zoé").has_value());
 }
 
 TEST(Ouverture, FichierExistantGardeSesLignesEtSesTables) {
