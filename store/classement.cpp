@@ -83,7 +83,17 @@ public:
         return sqlite3_changes(db_);
     }
 
-    LigneLue lue() const { return LigneLue(st_); }
+    // A column as text, whatever its kind: SQLite writes numbers out, NULL
+    // is the empty text. Valid until the next row.
+    std::string_view chaine(int col) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+        return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(st_, col)))
+                 : std::string_view();
+    }
+    const LigneLue& lue(int colonnes) {
+        lue_.lire(st_, colonnes);
+        return lue_;
+    }
 
 private:
     void verifie(int rc) {
@@ -94,13 +104,14 @@ private:
     sqlite3* db_;
     const std::string& chemin_;
     sqlite3_stmt* st_ = nullptr;
+    LigneLue lue_;
 };
 
 void noms(sqlite3* db, const std::string& chemin, const char* texte,
           Rappel<void(std::string_view)> nom) {
     Requete r(db, chemin, texte);
     while (r.ligne())
-        nom(r.lue().texte(0));
+        nom(r.chaine(0));
 }
 
 std::vector<std::string> liste(sqlite3* db, const std::string& chemin, const char* texte) {
@@ -115,7 +126,7 @@ std::optional<Valeur> premier_score(sqlite3* db, const std::string& chemin,
     r.texte(1, pseudo);
     if (!r.ligne())
         return std::nullopt;
-    return r.lue().valeur(0);
+    return r.lue(1).valeur(0);
 }
 
 int inserer(sqlite3* db, const std::string& chemin, const std::string& pseudo, long long hit,
@@ -218,9 +229,8 @@ std::vector<LigneClassement> Curseur::requete_classement() {
 void Curseur::parcourir_classement(Rappel<void(const LigneLue&)> ligne) {
     Etape etape(*this);
     Requete r(c_.db_, c_.chemin_, texte_classement);
-    const LigneLue lue = r.lue();
     while (r.ligne())
-        ligne(lue);
+        ligne(r.lue(5));
 }
 
 std::vector<std::string> Curseur::requete_liste_noms() {
@@ -244,7 +254,7 @@ std::vector<Valeur> Curseur::requete_scores(const std::string& pseudo) {
     r.texte(1, pseudo);
     std::vector<Valeur> scores;
     while (r.ligne())
-        scores.push_back(r.lue().valeur(0));
+        scores.push_back(r.lue(1).valeur(0));
     return scores;
 }
 
@@ -302,24 +312,31 @@ void Curseur::Transaction::echec(const std::string& raison) const {
     throw ErreurClassement(c_.c_.chemin_ + " : " + raison);
 }
 
-LigneLue::Genre LigneLue::genre(int col) const {
-    switch (sqlite3_column_type(st_, col)) {
-    case SQLITE_INTEGER: return Entier;
-    case SQLITE_FLOAT: return Reel;
-    case SQLITE_NULL: return Nul;
-    default: return Texte;  // a blob is shown by its bytes, as text
+void LigneLue::lire(sqlite3_stmt* st, int colonnes) {
+    for (int c = 0; c < colonnes; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+            genres_[c] = Entier;
+            nombres_[c].entier = sqlite3_column_int64(st, c);
+            break;
+        case SQLITE_FLOAT:
+            genres_[c] = Reel;
+            nombres_[c].reel = sqlite3_column_double(st, c);
+            break;
+        case SQLITE_NULL:
+            genres_[c] = Nul;
+            textes_[c] = {};
+            break;
+        default: {
+            // A blob is shown by its bytes, as text. Text first, then its
+            // length: the order SQLite asks for.
+            genres_[c] = Texte;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            textes_[c] = p ? std::string_view(p, std::size_t(sqlite3_column_bytes(st, c)))
+                           : std::string_view();
+        }
+        }
     }
-}
-
-long long LigneLue::entier(int col) const { return sqlite3_column_int64(st_, col); }
-
-double LigneLue::reel(int col) const { return sqlite3_column_double(st_, col); }
-
-std::string_view LigneLue::texte(int col) const {
-    // Text first, then its length: the order SQLite asks for.
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
-    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, col)))
-             : std::string_view();
 }
 
 Valeur LigneLue::valeur(int col) const {

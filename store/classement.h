@@ -77,20 +77,29 @@ private:
     R (*appel_)(void*, A...);
 };
 
-// The row a query is on, read in place: its values live until the next row.
+// The row a query is on, each of its values read from SQLite once. Texts
+// point into SQLite's own memory: they live until the next row.
 class LigneLue {
 public:
-    enum Genre { Nul, Entier, Reel, Texte };
+    enum Genre : unsigned char { Nul, Entier, Reel, Texte };
+    static constexpr int colonnes_max = 5;
 
-    explicit LigneLue(sqlite3_stmt* st) : st_(st) {}
-    Genre genre(int col) const;
-    long long entier(int col) const;
-    double reel(int col) const;
-    std::string_view texte(int col) const;
+    // Reads the first `colonnes` values of the statement's current row.
+    void lire(sqlite3_stmt* st, int colonnes);
+
+    Genre genre(int col) const { return genres_[col]; }
+    long long entier(int col) const { return nombres_[col].entier; }
+    double reel(int col) const { return nombres_[col].reel; }
+    std::string_view texte(int col) const { return textes_[col]; }
     Valeur valeur(int col) const;
 
 private:
-    sqlite3_stmt* st_;
+    Genre genres_[colonnes_max] = {};
+    union Nombre {
+        long long entier;
+        double reel;
+    } nombres_[colonnes_max] = {};
+    std::string_view textes_[colonnes_max];
 };
 
 // The one cursor of the connection. Every step (a statement, the reading of

@@ -37,7 +37,7 @@ QScrollBar* barre(QWidget* F2) {
 }
 
 // The row at the table's top edge.
-int premiere_visible(QTreeView* t) { return t->indexAt(QPoint(5, 5)).row(); }
+int premiere_visible(QTableView* t) { return t->indexAt(QPoint(5, 5)).row(); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ TEST_F(EcranClassement, MeilleurScoreDAbordPlacesConsecutives) {
     cursor.insertion_record("rien", 0, 5, 0.0, -0.0);
 
     auto m = titre();
-    QTreeView* t = tableau(m->F2);
+    QTableView* t = tableau(m->F2);
     ASSERT_EQ(t->model()->rowCount(), 8);
     EXPECT_EQ(ligne(t, 0), (QStringList{"1", "alice", "20", "0", "2.0", "40.0"}));
     EXPECT_EQ(ligne(t, 1), (QStringList{"2", "moyen", "10", "2", "1.0", "8.59"}));
@@ -77,7 +77,7 @@ TEST_F(EcranClassement, TableauEtBarreCommeDecrits) {
     joueurs(3);
     auto m = titre();
     cliquer(bouton(m->F1, "Classement"));
-    QTreeView* t = tableau(m->F2);
+    QTableView* t = tableau(m->F2);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->geometry(), QRect(40, 20, 1200, 500));
     QScrollBar* b = barre(m->F2);
@@ -99,10 +99,10 @@ TEST_F(EcranClassement, TableauEtBarreCommeDecrits) {
     EXPECT_EQ(entetes, (QStringList{"Classement", "Pseudo", "CiblesTouchées", "ClicsRatés",
                                     "CiblesTouchés/Secondes", "Score"}));
     // The columns fill the table and no more.
-    EXPECT_EQ(t->header()->length(), t->viewport()->width());
+    EXPECT_EQ(t->horizontalHeader()->length(), t->viewport()->width());
 
-    EXPECT_EQ(t->header()->font().family(), "Liberation Sans Narrow");
-    EXPECT_EQ(t->header()->font().pointSize(), 13);
+    EXPECT_EQ(t->horizontalHeader()->font().family(), "Liberation Sans Narrow");
+    EXPECT_EQ(t->horizontalHeader()->font().pointSize(), 13);
     EXPECT_EQ(t->font().family(), "Liberation Sans");
     EXPECT_EQ(t->font().pointSize(), 20);
     EXPECT_EQ(t->style()->name().toLower(), "fusion");
@@ -122,7 +122,7 @@ TEST_F(EcranClassement, BarreEtTableauDefilentEnsemble) {
     joueurs(300);
     auto m = titre();
     cliquer(bouton(m->F1, "Classement"));
-    QTreeView* t = tableau(m->F2);
+    QTableView* t = tableau(m->F2);
     QScrollBar* b = barre(m->F2);
     // What a player sees a moment after the screen shows.
     essai::laisser_tourner(std::chrono::milliseconds(100));
@@ -183,7 +183,7 @@ TEST_F(EcranClassement, MagasinIlisibleTableVide) {
     EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
     EXPECT_TRUE(m->F1->isVisible());
     cliquer(bouton(m->F1, "Classement"));
-    QTreeView* t = tableau(m->F2);
+    QTableView* t = tableau(m->F2);
     EXPECT_EQ(t->model()->rowCount(), 0);
     EXPECT_EQ(t->model()->headerData(0, Qt::Horizontal).toString(), "Classement");
 }
@@ -212,8 +212,8 @@ TEST_F(EcranClassement, EntetesSansEffet) {
     joueurs(3);
     auto m = titre();
     cliquer(bouton(m->F1, "Classement"));
-    QTreeView* t = tableau(m->F2);
-    QHeaderView* h = t->header();
+    QTableView* t = tableau(m->F2);
+    QHeaderView* h = t->horizontalHeader();
     essai::laisser_tourner(std::chrono::milliseconds(50));
     const auto etat = [&] {
         QStringList s;
@@ -255,7 +255,7 @@ TEST_F(EcranClassement, NomsEntiersCoupesParLeBord) {
     cursor.insertion_record("mmmmmmmmmmmmmmm", 20, 0, 2.0, 40.0);
     auto m = titre();
     cliquer(bouton(m->F1, "Classement"));
-    QTreeView* t = tableau(m->F2);
+    QTableView* t = tableau(m->F2);
     essai::laisser_tourner(std::chrono::milliseconds(50));
     EXPECT_EQ(t->textElideMode(), Qt::ElideNone);
     const QModelIndex nom = t->model()->index(0, 1);
@@ -264,4 +264,42 @@ TEST_F(EcranClassement, NomsEntiersCoupesParLeBord) {
     const int points = QFontMetrics(t->font()).horizontalAdvance(QChar(0x2026));
     EXPECT_GE(marge, 0);
     EXPECT_LT(marge, points / 2) << "le nom s'arrête avant le bord de sa colonne";
+}
+
+TEST_F(EcranClassement, ClavierCommeDansUneListe) {
+    // The keys move from row to row, as in a list of rows; the column of
+    // the cell clicked stays where it was.
+    joueurs(300);
+    auto m = titre();
+    cliquer(bouton(m->F1, "Classement"));
+    QTableView* t = tableau(m->F2);
+    essai::laisser_tourner(std::chrono::milliseconds(50));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(2, 3)).center());
+    ASSERT_EQ(t->currentIndex(), t->model()->index(2, 3));
+    // A page up lands as many whole rows above as the table is high,
+    // counted from the current row's top.
+    const int page = (t->viewport()->height() + 44) / 45;
+    struct Touche {
+        Qt::Key touche;
+        int ligne;
+    };
+    const Touche touches[] = {
+        {Qt::Key_Down, 3},   {Qt::Key_End, 299},  {Qt::Key_PageUp, 299 - page},
+        {Qt::Key_Right, 299 - page}, {Qt::Key_Left, 299 - page}, {Qt::Key_Tab, 299 - page},
+        {Qt::Key_Home, 0},   {Qt::Key_Up, 0},
+    };
+    for (const Touche& k : touches) {
+        QTest::keyClick(t, k.touche);
+        EXPECT_EQ(t->currentIndex(), t->model()->index(k.ligne, 3)) << "touche " << int(k.touche);
+        // The whole row is the selection.
+        const auto choisis = t->selectionModel()->selectedRows();
+        ASSERT_EQ(choisis.size(), 1) << "touche " << int(k.touche);
+        EXPECT_EQ(choisis[0].row(), k.ligne);
+    }
+    // At the end of the list whole rows stand from the top, the last one
+    // wholly shown, the space under it left empty.
+    QTest::keyClick(t, Qt::Key_End);
+    const QRect derniere = t->visualRect(t->model()->index(299, 0));
+    EXPECT_LE(derniere.bottom(), t->viewport()->height());
+    EXPECT_EQ(t->visualRect(t->model()->index(premiere_visible(t), 0)).top(), 0);
 }
