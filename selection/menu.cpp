@@ -108,7 +108,7 @@ void menu::affichageJoueurs() {
     ui::placer(SB1, barre_x, barre_y);
     ui::placer(LB1, ui::largeur_ecran - LB1->width(), (ui::hauteur_ecran - LB1->height()) / 2);
 
-    modele_->remplir(sans_panne([] { return cursor.requete_liste_noms(); }));
+    modele_->remplir(cursor);
 
     QObject::connect(LB1->selectionModel(), &QItemSelectionModel::selectionChanged, LB1,
                      [this] { Jouer_en_tant_que(); });

@@ -4,10 +4,12 @@
 #include "commun/environnement.h"
 #include "commun/texte_coupe.h"
 #include "selection/menu.h"
+#include "selection/modele_noms.h"
 #include "selection/regle_pseudo.h"
 #include "selection/texte_noms.h"
 
 #include <QListView>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,4 +93,32 @@ TEST_F(ListeDesNoms, NomEntierCoupeParLeBord) {
     const int points = QFontMetrics(liste->font()).horizontalAdvance(QChar(0x2026));
     EXPECT_GE(marge, 0);
     EXPECT_LT(marge, points / 2) << "le nom s'arrête avant le bord de la liste";
+}
+
+TEST_F(ListeDesNoms, NomsDuClassementTelsQuelsEtDansLOrdre) {
+    const std::vector<std::string> noms = {"zoé", "Zoé", "", "l'ami", "a\nb", "ßß", "émile",
+                                           std::string(300, 'x')};
+    for (const auto& n : noms) cursor.insertion_record(n, 1, 0, 0.1, 0.1);
+    ModeleNoms modele(nullptr, 10);
+    modele.remplir(cursor);
+    const std::vector<std::string> attendu = cursor.requete_liste_noms();
+    ASSERT_EQ(modele.rowCount(), int(attendu.size()));
+    for (int i = 0; i < modele.rowCount(); ++i) {
+        EXPECT_EQ(modele.nom(i), attendu[std::size_t(i)]);
+        EXPECT_EQ(modele.index(i).data().toString().toStdString(), attendu[std::size_t(i)]);
+    }
+
+    // Filled again: the names stored now, nothing of before.
+    cursor.insertion_record("neuf", 1, 0, 0.1, 0.1);
+    modele.remplir(cursor);
+    EXPECT_EQ(modele.rowCount(), int(attendu.size()) + 1);
+
+    // A store that cannot be read: an empty list and one line on stderr.
+    classement.fermer();
+    testing::internal::CaptureStderr();
+    modele.remplir(cursor);
+    const std::string erreurs = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(modele.rowCount(), 0);
+    EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
+    EXPECT_EQ(erreurs.rfind("Zentiro : ", 0), 0u) << erreurs;
 }
