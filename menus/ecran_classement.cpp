@@ -61,21 +61,18 @@ protected:
     }
 };
 
-// One pass over the rows as SQLite steps them: each is packed for the table
-// and written into the diagnostic line at once, with no copy in between.
-// The line is printed only once every row has been read, so a query that
-// fails half-way prints nothing.
+// The rows are packed as SQLite steps them, then written out as the
+// diagnostic line from the packed bytes, which give back every value as
+// read: the query's pass stays light, and the line is built in one tight
+// loop into room reserved once. It is printed only once every row has been
+// read, so a query that fails half-way prints nothing.
 TextesClassement lire_classement() {
     return sans_panne(
         [] {
             TextesClassement lignes;
-            DiagClassement diag;
-            cursor.parcourir_classement([&](const LigneLue& l) {
-                lignes.ajouter(l);
-                diag.ajouter(l);
-            });
-            ui::diag(std::move(diag).fin());
+            cursor.parcourir_classement([&](const LigneLue& l) { lignes.ajouter(l); });
             lignes.terminer();
+            ui::diag(texte_diag(lignes));
             return lignes;
         },
         "classement illisible (", ")");

@@ -92,8 +92,8 @@ TextesClassement::TextesClassement(const std::vector<LigneClassement>& lignes) {
 void TextesClassement::ajouter(const LigneLue& ligne) { ajouter_ligne(ligne); }
 void TextesClassement::ajouter(const LigneClassement& ligne) { ajouter_ligne(LigneValeurs(ligne)); }
 
-template <class Ligne>
-void TextesClassement::ajouter_ligne(const Ligne& ligne) {
+template <class L>
+void TextesClassement::ajouter_ligne(const L& ligne) {
     if (lignes_ % pas_reperes == 0) reperes_.push_back(octets_.size());
     // Room for the longest form of each cell, then written in place and cut
     // back to what was used: one growth check per row, not one per byte.
@@ -178,96 +178,156 @@ const std::uint8_t* TextesClassement::debut(std::size_t ligne, std::size_t colon
     return p;
 }
 
-Valeur TextesClassement::valeur(std::size_t ligne, std::size_t colonne) const {
-    const std::uint8_t* p = debut(ligne, colonne);
+// Reads the cell at p into the row's column c; returns where the next cell
+// begins.
+const std::uint8_t* TextesClassement::lire(const std::uint8_t* p, Ligne& l, int c) {
     const std::uint8_t t = *p;
-    if (t < texte_court) return static_cast<long long>(t - entier_court);
-    if (t < dixiemes_courts)
-        return std::string(reinterpret_cast<const char*>(p + 1), std::size_t(t - texte_court));
-    if (t < nul) return decimal_lu(t - dixiemes_courts, 1, false);
-    if (t == nul) return std::monostate{};
+    auto nombre = [&](LigneLue::Genre g) -> Ligne::Nombre& {
+        l.genres_[c] = g;
+        return l.nombres_[c];
+    };
+    if (t < texte_court) {
+        nombre(LigneLue::Entier).entier = t - entier_court;
+        return p + 1;
+    }
+    if (t < dixiemes_courts) {
+        l.genres_[c] = LigneLue::Texte;
+        l.textes_[c] = std::string_view(reinterpret_cast<const char*>(p + 1), std::size_t(t - texte_court));
+        return p + 1 + (t - texte_court);
+    }
+    if (t < nul) {
+        nombre(LigneLue::Reel).reel = decimal_lu(t - dixiemes_courts, 1, false);
+        return p + 1;
+    }
+    if (t == nul) {
+        l.genres_[c] = LigneLue::Nul;
+        return p + 1;
+    }
     if (t <= entier_long + 8) {
         const int k = t - entier_long;
         std::uint64_t n = lire_octets(p + 1, k);
         if (k < 8 && (n >> (8 * k - 1)) & 1) n |= ~std::uint64_t(0) << (8 * k);  // sign-extended
-        return static_cast<long long>(n);
+        nombre(LigneLue::Entier).entier = static_cast<long long>(n);
+        return p + 1 + k;
     }
-    if (t == reel_brut) return std::bit_cast<double>(lire_octets(p + 1, 8));
-    if (t == texte_long)
-        return std::string(reinterpret_cast<const char*>(p + 5), lire_octets(p + 1, 4));
-    const int code = t - decimal;
-    return decimal_lu(lire_octets(p + 1, code % 4 + 1), (code % 12) / 4, code >= 12);
+    if (t == reel_brut) {
+        nombre(LigneLue::Reel).reel = std::bit_cast<double>(lire_octets(p + 1, 8));
+        return p + 9;
+    }
+    if (t == texte_long) {
+        const std::size_t n = lire_octets(p + 1, 4);
+        l.genres_[c] = LigneLue::Texte;
+        l.textes_[c] = std::string_view(reinterpret_cast<const char*>(p + 5), n);
+        return p + 5 + n;
+    }
+    const int code = t - decimal, k = code % 4 + 1;
+    nombre(LigneLue::Reel).reel = decimal_lu(lire_octets(p + 1, k), (code % 12) / 4, code >= 12);
+    return p + 1 + k;
+}
+
+void TextesClassement::parcourir(Rappel<void(const Ligne&)> ligne) const {
+    const std::uint8_t* p = octets_.data();
+    Ligne l;
+    for (std::size_t i = 0; i < lignes_; ++i) {
+        for (int c = 0; c < int(colonnes); ++c) p = lire(p, l, c);
+        ligne(l);
+    }
+}
+
+Valeur TextesClassement::valeur(std::size_t ligne, std::size_t colonne) const {
+    Ligne l;
+    const int c = int(colonne);
+    lire(debut(ligne, colonne), l, c);
+    switch (l.genre(c)) {
+    case LigneLue::Nul: return std::monostate{};
+    case LigneLue::Entier: return l.entier(c);
+    case LigneLue::Reel: return l.reel(c);
+    case LigneLue::Texte: break;
+    }
+    return std::string(l.texte(c));
 }
 
 std::string TextesClassement::cellule(std::size_t ligne, std::size_t colonne) const {
     return ::texte(valeur(ligne, colonne));
 }
 
-void DiagClassement::ajouter(const LigneLue& ligne) { ajouter_ligne(ligne); }
-void DiagClassement::ajouter(const LigneClassement& ligne) { ajouter_ligne(LigneValeurs(ligne)); }
+namespace {
 
-template <class Ligne>
-void DiagClassement::ajouter_ligne(const Ligne& ligne) {
-    // The row is written into a buffer of its own, then added in one go.
-    // A row with long texts (put there by another program) takes the slow
-    // way, value by value.
-    std::size_t place = 4;
-    for (int c = 0; c < int(TextesClassement::colonnes); ++c)
-        place += 2 + (ligne.genre(c) == LigneLue::Texte ? 2 + 2 * ligne.texte(c).size() : place_reel);
-    char tampon[512];
-    if (place > sizeof tampon) {
-        std::string lente;
-        ecrire_ligne(lente, ligne);
-        texte_ += lente;
-        return;
-    }
-    char* p = tampon;
-    *p++ = texte_.size() == 1 ? '(' : ',';
-    if (texte_.size() > 1) {
-        *p++ = ' ';
-        *p++ = '(';
-    }
-    for (int c = 0; c < int(TextesClassement::colonnes); ++c) {
-        if (c > 0) {
+// The diagnostic line, row after row.
+class DiagClassement {
+public:
+    explicit DiagClassement(std::size_t place) : texte_("[") { texte_.reserve(place); }
+
+    template <class Ligne>
+    void ajouter(const Ligne& ligne) {
+        // The row is written into a buffer of its own, then added in one
+        // go. A row with long texts (put there by another program) takes
+        // the slow way, value by value.
+        std::size_t place = 4;
+        for (int c = 0; c < int(TextesClassement::colonnes); ++c)
+            place += 2 + (ligne.genre(c) == LigneLue::Texte ? 2 + 2 * ligne.texte(c).size() : place_reel);
+        char tampon[512];
+        if (place > sizeof tampon) {
+            ajouter_lentement(ligne);
+            return;
+        }
+        char* p = tampon;
+        if (texte_.size() > 1) {
             *p++ = ',';
             *p++ = ' ';
         }
-        switch (ligne.genre(c)) {
-        case LigneLue::Nul: p = std::copy_n("None", 4, p); break;
-        case LigneLue::Entier: p = std::to_chars(p, p + place_reel, ligne.entier(c)).ptr; break;
-        case LigneLue::Reel: p = ecrire_reel(p, ligne.reel(c)); break;
-        case LigneLue::Texte: p = ecrire_repr_texte(p, ligne.texte(c)); break;
+        *p++ = '(';
+        for (int c = 0; c < int(TextesClassement::colonnes); ++c) {
+            if (c > 0) {
+                *p++ = ',';
+                *p++ = ' ';
+            }
+            switch (ligne.genre(c)) {
+            case LigneLue::Nul: p = std::copy_n("None", 4, p); break;
+            case LigneLue::Entier: p = std::to_chars(p, p + place_reel, ligne.entier(c)).ptr; break;
+            case LigneLue::Reel: p = ecrire_reel(p, ligne.reel(c)); break;
+            case LigneLue::Texte: p = ecrire_repr_texte(p, ligne.texte(c)); break;
+            }
         }
+        *p++ = ')';
+        texte_.append(tampon, p);
     }
-    *p++ = ')';
-    texte_.append(tampon, p);
-}
 
-template <class Ligne>
-void DiagClassement::ecrire_ligne(std::string& sortie, const Ligne& ligne) const {
-    sortie += texte_.size() == 1 ? "(" : ", (";
-    for (int c = 0; c < int(TextesClassement::colonnes); ++c) {
-        if (c > 0) sortie += ", ";
-        char tampon[place_reel];
-        switch (ligne.genre(c)) {
-        case LigneLue::Nul: sortie += "None"; break;
-        case LigneLue::Entier:
-            sortie.append(tampon, std::to_chars(tampon, tampon + sizeof tampon, ligne.entier(c)).ptr);
-            break;
-        case LigneLue::Reel: sortie.append(tampon, ecrire_reel(tampon, ligne.reel(c))); break;
-        case LigneLue::Texte: ajouter_repr_texte(sortie, ligne.texte(c)); break;
+    std::string fin() && {
+        texte_ += ']';
+        return std::move(texte_);
+    }
+
+private:
+    template <class Ligne>
+    void ajouter_lentement(const Ligne& ligne) {
+        texte_ += texte_.size() == 1 ? "(" : ", (";
+        for (int c = 0; c < int(TextesClassement::colonnes); ++c) {
+            if (c > 0) texte_ += ", ";
+            char tampon[place_reel];
+            switch (ligne.genre(c)) {
+            case LigneLue::Nul: texte_ += "None"; break;
+            case LigneLue::Entier:
+                texte_.append(tampon, std::to_chars(tampon, tampon + sizeof tampon, ligne.entier(c)).ptr);
+                break;
+            case LigneLue::Reel: texte_.append(tampon, ecrire_reel(tampon, ligne.reel(c))); break;
+            case LigneLue::Texte: ajouter_repr_texte(texte_, ligne.texte(c)); break;
+            }
         }
+        texte_ += ')';
     }
-    sortie += ')';
-}
 
-std::string DiagClassement::fin() && {
-    texte_ += ']';
-    return std::move(texte_);
-}
+    std::string texte_;
+};
 
-std::string texte_diag(const std::vector<LigneClassement>& lignes) {
-    DiagClassement d;
-    for (const LigneClassement& l : lignes) d.ajouter(l);
+}  // namespace
+
+std::string texte_diag(const TextesClassement& lignes) {
+    // Room for what a row of the game's usually takes once written, so a
+    // million rows are not copied again and again as the line grows: the
+    // packed bytes twice over (a name, and each figure in its digits), and
+    // the separators.
+    DiagClassement d(2 * lignes.octets() + 12 * lignes.lignes() + 2);
+    lignes.parcourir([&](const TextesClassement::Ligne& l) { d.ajouter(l); });
     return std::move(d).fin();
 }

@@ -25,19 +25,26 @@ public:
     void terminer();
 
     std::size_t lignes() const { return lignes_; }
+    // The bytes the rows take.
+    std::size_t octets() const { return octets_.size(); }
+    // Every row in order, each cell read back in place: with the accessors
+    // of LigneLue, texts pointing into the packed bytes.
+    class Ligne;
+    void parcourir(Rappel<void(const Ligne&)> ligne) const;
     // A cell's value exactly as read, and its text form (texte()).
     Valeur valeur(std::size_t ligne, std::size_t colonne) const;
     std::string cellule(std::size_t ligne, std::size_t colonne) const;
 
 private:
-    template <class Ligne>
-    void ajouter_ligne(const Ligne& ligne);
+    template <class L>
+    void ajouter_ligne(const L& ligne);
     // Each writes one cell at p and returns where it ends.
     static std::uint8_t* entier(std::uint8_t* p, long long n);
     static std::uint8_t* reel(std::uint8_t* p, double x);
     static std::uint8_t* texte(std::uint8_t* p, std::string_view s);
     // Where the cell's bytes begin.
     const std::uint8_t* debut(std::size_t ligne, std::size_t colonne) const;
+    static const std::uint8_t* lire(const std::uint8_t* p, Ligne& l, int c);
 
     std::vector<std::uint8_t> octets_;
     // Where every 32nd row begins; the rows in between are found
@@ -46,25 +53,27 @@ private:
     std::size_t lignes_ = 0;
 };
 
-// The fetched rows on one line, written as a sequence of tuples:
-// [('Alice', 20, 0, 2.0, 40.0), ('Bob', 13, 4, 1.3, 14.3)]
-// Texts are quoted, with quotes, backslashes and line breaks escaped so the
-// whole sequence stays on one line; an empty value shows as None.
-class DiagClassement {
+class TextesClassement::Ligne {
 public:
-    DiagClassement() : texte_("[") {}
-    void ajouter(const LigneLue& ligne);
-    void ajouter(const LigneClassement& ligne);
-    // The whole line; the object is spent.
-    std::string fin() &&;
+    LigneLue::Genre genre(int col) const { return genres_[col]; }
+    long long entier(int col) const { return nombres_[col].entier; }
+    double reel(int col) const { return nombres_[col].reel; }
+    std::string_view texte(int col) const { return textes_[col]; }
 
 private:
-    template <class Ligne>
-    void ajouter_ligne(const Ligne& ligne);
-    template <class Ligne>
-    void ecrire_ligne(std::string& sortie, const Ligne& ligne) const;
-
-    std::string texte_;
+    friend class TextesClassement;
+    LigneLue::Genre genres_[colonnes] = {};
+    union Nombre {
+        long long entier;
+        double reel;
+    } nombres_[colonnes] = {};
+    std::string_view textes_[colonnes];
 };
 
-std::string texte_diag(const std::vector<LigneClassement>& lignes);
+// The rows on one line, written as a sequence of tuples:
+// [('Alice', 20, 0, 2.0, 40.0), ('Bob', 13, 4, 1.3, 14.3)]
+// Texts are quoted, with quotes, backslashes and line breaks escaped so the
+// whole sequence stays on one line; an empty value shows as None. Each
+// value comes back from the packed rows exactly as it was read, so the line
+// is the one the fetched rows themselves would give.
+std::string texte_diag(const TextesClassement& lignes);

@@ -179,8 +179,8 @@ BENCHMARK(BM_TitreContreSQLite)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Where the menu's time goes beyond the floor, one layer at a time: the
-// game's cursor handing each row over, the rows packed for the table, the
-// diagnostic line formatted, then written.
+// game's cursor handing each row over, the rows packed for the table (the
+// query run again), the diagnostic line formatted from them, then written.
 void BM_Parties(benchmark::State& state) {
     magasin(state.range(0));
     Duree nue, curseur, paquet, diag, ecrit;
@@ -195,16 +195,12 @@ void BM_Parties(benchmark::State& state) {
         });
         t0 = Instant::maintenant();
         curseur.ajouter(t1, t0);
-        {
-            TextesClassement t;
-            cursor.parcourir_classement([&](const LigneLue& l) { t.ajouter(l); });
-            t.terminer();
-            t1 = Instant::maintenant();
-            paquet.ajouter(t0, t1);
-        }
-        DiagClassement d;
-        cursor.parcourir_classement([&](const LigneLue& l) { d.ajouter(l); });
-        const std::string ligne = std::move(d).fin();
+        TextesClassement t;
+        cursor.parcourir_classement([&](const LigneLue& l) { t.ajouter(l); });
+        t.terminer();
+        t1 = Instant::maintenant();
+        paquet.ajouter(t0, t1);
+        const std::string ligne = texte_diag(t);
         t0 = Instant::maintenant();
         diag.ajouter(t1, t0);
         std::fwrite(ligne.data(), 1, ligne.size(), stdout);

@@ -118,5 +118,5 @@ TEST(TexteDiag, SuiteDeTuplesSurUneLigne) {
         {{ligne("a", 1LL, 0LL, 0.1, 0.1), ligne(std::string(300, '\''), 0LL, 0LL, 0.0, -0.0)},
          "[('a', 1, 0, 0.1, 0.1), ('" + repeter("\\'", 300) + "', 0, 0, 0.0, -0.0)]"},
     };
-    for (const Cas& c : cas) EXPECT_EQ(texte_diag(c.lignes), c.attendu);
+    for (const Cas& c : cas) EXPECT_EQ(texte_diag(TextesClassement(c.lignes)), c.attendu);
 }
