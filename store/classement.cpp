@@ -18,7 +18,6 @@ extern const char* const creation_table;
 
 namespace {
 
-
 constexpr const char* texte_classement =
     "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
     "ORDER BY Score DESC";
