@@ -12,30 +12,68 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTreeView>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int hauteur_ligne = 45;
 
-// Every row has the same height, whatever its font asks for.
-class DelegueLigne : public QStyledItemDelegate {
+// A table that scrolls and answers keys as a list of whole rows does.
+class TableauClassement : public QTableView {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
-        s.setHeight(hauteur_ligne);
-        return s;
+    using QTableView::QTableView;
+
+protected:
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        // At the end of its range a table lines its last row up with its
+        // bottom edge and cuts the top one; a list keeps whole rows from the
+        // top there too and leaves the space under the last one empty.
+        const QScrollBar* v = verticalScrollBar();
+        if (dy != 0 && v->maximum() > 0 && v->value() == v->maximum()) {
+            verticalHeader()->setOffsetToSectionPosition(v->value());
+            viewport()->update();
+        }
+    }
+
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modificateurs) override {
+        const int colonne = std::max(currentIndex().column(), 0);
+        switch (action) {
+        // Home and End go to the first and the last row, not along the row.
+        case MoveHome:
+            return model()->index(0, colonne);
+        case MoveEnd:
+            return model()->index(model()->rowCount() - 1, colonne);
+        // A page up from the current row's top, as a page down goes.
+        case MovePageUp: {
+            const int ligne = rowAt(visualRect(currentIndex()).top() - viewport()->height());
+            return model()->index(std::max(ligne, 0), colonne);
+        }
+        // The rows are the items: nothing lies to the left or the right.
+        case MoveLeft:
+        case MoveRight:
+            return currentIndex();
+        default:
+            return QTableView::moveCursor(action, modificateurs);
+        }
     }
 };
 
+// The rows are packed as SQLite steps them, then written out as the
+// diagnostic line from the packed bytes, which give back every value as
+// read: the query's pass stays light, and the line is built in one tight
+// loop into room reserved once. It is printed only once every row has been
+// read, so a query that fails half-way prints nothing.
 TextesClassement lire_classement() {
     return sans_panne(
         [] {
-            const std::vector<LigneClassement> lignes = cursor.requete_classement();
+            TextesClassement lignes;
+            cursor.parcourir_classement([&](const LigneLue& l) { lignes.ajouter(l); });
+            lignes.terminer();
             ui::diag(texte_diag(lignes));
-            return TextesClassement(lignes);
+            return lignes;
         },
         "classement illisible (", ")");
 }
@@ -43,7 +81,12 @@ TextesClassement lire_classement() {
 }  // namespace
 
 void construire_classement(QFrame* F2, std::function<void()> retour) {
-    auto* tableau = new QTreeView(F2);
+    // A table view, set up to look and behave as a list of whole rows under
+    // headings. A tree view would do the same, but it keeps some 70 bytes
+    // per row for its own layout, several times what the rows themselves
+    // take, and lays out a million of them on every arrival at the title;
+    // a table view keeps only each row's height.
+    auto* tableau = new TableauClassement(F2);
     tableau->resize(1200, 500);
     ui::placer(tableau, 40, 20);
 
@@ -55,18 +98,42 @@ void construire_classement(QFrame* F2, std::function<void()> retour) {
     ui::lier_defilement(tableau, scrollbar);
 
     couleurs_par_defaut(tableau);
+    QHeaderView* entetes = tableau->horizontalHeader();
     tableau->setStyle(style_clam());
-    tableau->header()->setStyle(style_clam());
+    entetes->setStyle(style_clam());
     tableau->setFont(ui::police("arial 20"));
-    tableau->header()->setFont(ui::police("Impact 13"));
-    tableau->setItemDelegate(new DelegueLigne(tableau));
-    // One height for all rows: the view then never measures a million of them.
-    tableau->setUniformRowHeights(true);
-    // Places are top-level rows with no children: no room kept for a branch.
-    tableau->setRootIsDecorated(false);
+    entetes->setFont(ui::police("Impact 13"));
+    // Cells show the store's text as it is: a name wider than its column is
+    // cut by the column's edge, not shortened with "…".
+    tableau->setTextElideMode(Qt::ElideNone);
+    // Whole rows, one at a time, no grid and no row numbers of the table's
+    // own: the places are the first column.
+    tableau->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableau->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableau->setShowGrid(false);
+    tableau->setWordWrap(false);
+    tableau->setCornerButtonEnabled(false);
+    // Tab leaves the table for the next widget, and no key edits a cell.
+    tableau->setTabKeyNavigation(false);
+    tableau->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableau->verticalHeader()->hide();
+    // One height for all rows, never measured one by one.
+    tableau->verticalHeader()->setMinimumSectionSize(1);
+    tableau->verticalHeader()->setDefaultSectionSize(hauteur_ligne);
+    tableau->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Headings as a list's: left-aligned, never shown as selected.
+    entetes->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    entetes->setHighlightSections(false);
     // Six equal columns that fill the table exactly, its border included, so
-    // that it never scrolls sideways.
-    tableau->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // that it never scrolls sideways. Stretched sections cannot be resized by
+    // hand either.
+    entetes->setSectionResizeMode(QHeaderView::Stretch);
+    // Nothing reacts to a heading: no drag into another order, no click to
+    // sort.
+    entetes->setSectionsMovable(false);
+    entetes->setSectionsClickable(false);
+    entetes->setSortIndicatorShown(false);
+    tableau->setSortingEnabled(false);
 
     tableau->setModel(new ModeleClassement(lire_classement(), tableau));
 

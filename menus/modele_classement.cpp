@@ -31,8 +31,8 @@ QVariant ModeleClassement::data(const QModelIndex& index, int role) const {
         // The place is the row's position in the query's order, from 1, so
         // equal scores get different, consecutive places.
         if (index.column() == 0) return QString::number(index.row() + 1);
-        const std::string_view t =
-            lignes_.cellule(ligne, static_cast<std::size_t>(index.column() - 1));
+        // Made now, for a row about to be drawn: the rows keep no text.
+        const std::string t = lignes_.cellule(ligne, static_cast<std::size_t>(index.column() - 1));
         return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
     }
     // The places are the only cells whose alignment is ours.

@@ -1,11 +1,11 @@
 #pragma once
-// The leaderboard's rows as the screen shows them: every cell already in its
-// text form, packed into one buffer. A million players then cost a few tens
-// of bytes each instead of five variants apiece, and showing a row is only a
-// look-up.
+// The leaderboard's rows as the screen keeps them: every value packed in a
+// few bytes, its text made only when its cell is drawn. A million players
+// then cost about twenty bytes each, the name's own bytes included.
 #include "store/classement.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,22 +15,65 @@ public:
     static constexpr std::size_t colonnes = 5;
 
     TextesClassement() = default;
-    // Each value in the one text form of its kind (texte).
     explicit TextesClassement(const std::vector<LigneClassement>& lignes);
 
-    std::size_t lignes() const { return bornes_.empty() ? 0 : (bornes_.size() - 1) / colonnes; }
-    // Column 0 to 4 in the ranking query's order: Pseudo, CiblesTouchées,
-    // ClicsRatés, CiblesParSec, Score.
-    std::string_view cellule(std::size_t ligne, std::size_t colonne) const;
+    // Appends a row, in the column order of the ranking query: Pseudo,
+    // CiblesTouchées, ClicsRatés, CiblesParSec, Score.
+    void ajouter(const LigneLue& ligne);
+    void ajouter(const LigneClassement& ligne);
+    // Gives back what was reserved ahead and not used.
+    void terminer();
+
+    std::size_t lignes() const { return lignes_; }
+    // The bytes the rows take.
+    std::size_t octets() const { return octets_.size(); }
+    // Every row in order, each cell read back in place: with the accessors
+    // of LigneLue, texts pointing into the packed bytes.
+    class Ligne;
+    void parcourir(Rappel<void(const Ligne&)> ligne) const;
+    // A cell's value exactly as read, and its text form (texte()).
+    Valeur valeur(std::size_t ligne, std::size_t colonne) const;
+    std::string cellule(std::size_t ligne, std::size_t colonne) const;
 
 private:
-    std::string textes_;
-    // Where each cell begins, plus the end of the last one.
-    std::vector<std::size_t> bornes_;
+    template <class L>
+    void ajouter_ligne(const L& ligne);
+    // Each writes one cell at p and returns where it ends.
+    static std::uint8_t* entier(std::uint8_t* p, long long n);
+    static std::uint8_t* reel(std::uint8_t* p, double x);
+    static std::uint8_t* texte(std::uint8_t* p, std::string_view s);
+    // Where the cell's bytes begin.
+    const std::uint8_t* debut(std::size_t ligne, std::size_t colonne) const;
+    static const std::uint8_t* lire(const std::uint8_t* p, Ligne& l, int c);
+
+    std::vector<std::uint8_t> octets_;
+    // Where every 32nd row begins; the rows in between are found
+    // by stepping over cells, each of which says its own length.
+    std::vector<std::size_t> reperes_;
+    std::size_t lignes_ = 0;
 };
 
-// The fetched rows on one line, written as a sequence of tuples:
+class TextesClassement::Ligne {
+public:
+    LigneLue::Genre genre(int col) const { return genres_[col]; }
+    long long entier(int col) const { return nombres_[col].entier; }
+    double reel(int col) const { return nombres_[col].reel; }
+    std::string_view texte(int col) const { return textes_[col]; }
+
+private:
+    friend class TextesClassement;
+    LigneLue::Genre genres_[colonnes] = {};
+    union Nombre {
+        long long entier;
+        double reel;
+    } nombres_[colonnes] = {};
+    std::string_view textes_[colonnes];
+};
+
+// The rows on one line, written as a sequence of tuples:
 // [('Alice', 20, 0, 2.0, 40.0), ('Bob', 13, 4, 1.3, 14.3)]
 // Texts are quoted, with quotes, backslashes and line breaks escaped so the
-// whole sequence stays on one line; an empty value shows as None.
-std::string texte_diag(const std::vector<LigneClassement>& lignes);
+// whole sequence stays on one line; an empty value shows as None. Each
+// value comes back from the packed rows exactly as it was read, so the line
+// is the one the fetched rows themselves would give.
+std::string texte_diag(const TextesClassement& lignes);

@@ -1,12 +1,14 @@
 #include "results/record.h"
 
 #include "store/classement.h"
+#include "ui/pont.h"
 
 namespace {
 
 // The stored score as a number. Whole-valued reals may come back from
-// SQLite as integers; anything else (text put there by hand) is not a
-// score this step can compare, and is left alone.
+// SQLite as integers; anything else (text or NULL put there by another
+// program, or every score of a file whose Score column turns values into
+// text) is not a score this step can compare.
 std::optional<double> nombre(const Valeur& v) {
     if (const auto* x = std::get_if<double>(&v))
         return *x;
@@ -19,19 +21,31 @@ std::optional<double> nombre(const Valeur& v) {
 
 bool etape_record(Curseur& c, const std::string& pseudo, long long hit, long long miss,
                   double hps, double score) {
-    // Only the timer thread writes a name's row, so nothing can slip in
-    // between this read and the write that follows.
-    const auto stocke = c.requete_score(pseudo);
-    if (!stocke) {
-        c.insertion_record(pseudo, hit, miss, hps, score);
-        return false;
-    }
-    const auto ancien = nombre(*stocke);
-    // Strictly greater: an equal score keeps the earlier round's figures.
-    // -0.0 and 0.0 compare equal, -0.0 beats -0.1.
-    if (ancien && *ancien < score) {
-        c.mise_a_jour_record(hit, miss, hps, score, pseudo);
-        return true;
-    }
-    return false;
+    bool record = false;
+    c.transaction([&](Curseur::Transaction& t) {
+        const auto stocke = t.requete_score(pseudo);
+        // The window may have closed while this step waited for the store:
+        // the game is ending and writes nothing more.
+        if (ui::ferme())
+            return;
+        if (!stocke) {
+            if (t.insertion_record(pseudo, hit, miss, hps, score) != 1)
+                t.echec("aucune ligne écrite pour " + repr(Valeur(pseudo)));
+            return;
+        }
+        const auto ancien = nombre(*stocke);
+        if (!ancien)
+            t.echec("le Score de " + repr(Valeur(pseudo)) + " n'est pas un nombre : " +
+                    repr(*stocke));
+        // Strictly greater: an equal score keeps the earlier round's figures.
+        // -0.0 and 0.0 compare equal, -0.0 beats -0.1.
+        if (*ancien < score) {
+            // Something of another program's (a trigger) may keep the row
+            // from changing: then there is no record to announce.
+            if (t.mise_a_jour_record(hit, miss, hps, score, pseudo) != 1)
+                t.echec("la ligne de " + repr(Valeur(pseudo)) + " n'a pas été mise à jour");
+            record = true;
+        }
+    });
+    return record;
 }

@@ -4,11 +4,16 @@
 
 class Curseur;
 
-// Reads the name's stored score (first row only). No row: inserts the round.
-// A stored score strictly below the new one: updates all four figures.
-// Otherwise writes nothing. Each write is committed before returning.
-// Returns true only when a stored record was beaten (the record notice);
-// a name's first round is never a record. Store failures propagate as
-// ErreurClassement, before anything is announced.
+// In one write transaction, so that another program can change nothing in
+// between: reads the name's stored score (first row only). No row: inserts
+// the round. A stored score strictly below the new one: updates all four
+// figures. Otherwise writes nothing. The write is committed before
+// returning. Returns true only when a stored record was beaten (the record
+// notice); a name's first round is never a record.
+//
+// When the step cannot do its job it throws ErreurClassement, leaves the
+// row as it was and announces nothing: the store failed or was held too
+// long, the stored score is not a number, or the write changed no row.
+// Once the window is closed it writes nothing and returns false.
 bool etape_record(Curseur& c, const std::string& pseudo, long long hit, long long miss,
                   double hps, double score);

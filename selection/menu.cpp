@@ -73,6 +73,8 @@ void menu::cadre_vide(std::optional<std::string> pseudo) {
     LB1->setModel(modele_);
     LB1->setSelectionMode(QAbstractItemView::SingleSelection);
     LB1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Names as stored: one wider than the list is cut by its edge, not "…".
+    LB1->setTextElideMode(Qt::ElideNone);
     // Every row has the same height, so the view lays out 100 000 names
     // without measuring each one; whole rows scroll, as in a list box.
     LB1->setUniformItemSizes(true);
@@ -106,7 +108,7 @@ void menu::affichageJoueurs() {
     ui::placer(SB1, barre_x, barre_y);
     ui::placer(LB1, ui::largeur_ecran - LB1->width(), (ui::hauteur_ecran - LB1->height()) / 2);
 
-    modele_->remplir(sans_panne([] { return cursor.requete_liste_noms(); }));
+    modele_->remplir(cursor);
 
     QObject::connect(LB1->selectionModel(), &QItemSelectionModel::selectionChanged, LB1,
                      [this] { Jouer_en_tant_que(); });

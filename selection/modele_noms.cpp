@@ -1,23 +1,48 @@
 #include "selection/modele_noms.h"
 
+#include "store/classement.h"
+#include "store/panne.h"
+
 ModeleNoms::ModeleNoms(QObject* parent, int hauteur_ligne)
     : QAbstractListModel(parent), hauteur_ligne_(hauteur_ligne) {}
 
-void ModeleNoms::remplir(std::vector<std::string> noms) {
+void ModeleNoms::remplir(Curseur& c) {
     beginResetModel();
-    noms_ = std::move(noms);
+    noms_.clear();
+    fins_.clear();
+    try {
+        c.parcourir_liste_noms([this](std::string_view nom) {
+            noms_ += nom;
+            fins_.push_back(noms_.size());
+        });
+    } catch (const ErreurClassement& e) {
+        // What was read before the failure is not a list of the names.
+        noms_.clear();
+        fins_.clear();
+        signaler_panne(e);
+    }
+    noms_.shrink_to_fit();
+    fins_.shrink_to_fit();
     endResetModel();
 }
 
+std::string_view ModeleNoms::vue(int ligne) const {
+    const std::size_t i = std::size_t(ligne);
+    const std::size_t debut = i == 0 ? 0 : fins_[i - 1];
+    return std::string_view(noms_).substr(debut, fins_[i] - debut);
+}
+
 int ModeleNoms::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(noms_.size());
+    return parent.isValid() ? 0 : int(fins_.size());
 }
 
 QVariant ModeleNoms::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(noms_.size())) return {};
+    if (!index.isValid() || index.row() >= int(fins_.size())) return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromStdString(noms_[std::size_t(index.row())]);
+    case Qt::DisplayRole: {
+        const std::string_view nom = vue(index.row());
+        return QString::fromUtf8(nom.data(), qsizetype(nom.size()));
+    }
     case Qt::SizeHintRole:
         // Width is the view's business; only the row height is fixed here.
         return QSize(1, hauteur_ligne_);

@@ -1,23 +1,22 @@
 #include "store/classement.h"
 
+#include "ui/pont.h"
+
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 Classement classement;
 Curseur cursor(classement);
 
+// A fresh machine has no file yet; the game starts with an empty table. The
+// text is scripts/assets/classement.sql, embedded by the build
+// ("CREATE TABLE IF NOT EXISTS players ..."), so a player's existing table is
+// never altered.
+extern const char* const creation_table;
+
 namespace {
-
-// A second program (or a second copy of the game) holding the file for a
-// moment should not make a round's record fail.
-constexpr int attente_verrou_ms = 5000;
-
-// A fresh machine has no file yet; the game starts with an empty table.
-constexpr const char* creation_table =
-    "CREATE TABLE IF NOT EXISTS players (Pseudo TEXT NOT NULL PRIMARY KEY, "
-    "\"CiblesTouchées\" INTEGER NOT NULL, \"ClicsRatés\" INTEGER NOT NULL, "
-    "CiblesParSec REAL NOT NULL, Score REAL NOT NULL)";
 
 constexpr const char* texte_classement =
     "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
@@ -76,27 +75,23 @@ public:
             return false;
         echec(chemin_, db_);
     }
-    void executer() {
+    // Runs a write to its end; returns the number of rows it wrote.
+    int executer() {
         while (ligne()) {
         }
+        return sqlite3_changes(db_);
     }
 
-    Valeur valeur(int col) const {
-        switch (sqlite3_column_type(st_, col)) {
-        case SQLITE_INTEGER:
-            return static_cast<long long>(sqlite3_column_int64(st_, col));
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(st_, col);
-        case SQLITE_NULL:
-            return std::monostate{};
-        default:
-            return chaine(col);
-        }
-    }
-    std::string chaine(int col) const {
+    // A column as text, whatever its kind: SQLite writes numbers out, NULL
+    // is the empty text. Valid until the next row.
+    std::string_view chaine(int col) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, col)))
-                 : std::string();
+        return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(st_, col)))
+                 : std::string_view();
+    }
+    const LigneLue& lue(int colonnes) {
+        lue_.lire(st_, colonnes);
+        return lue_;
     }
 
 private:
@@ -108,14 +103,43 @@ private:
     sqlite3* db_;
     const std::string& chemin_;
     sqlite3_stmt* st_ = nullptr;
+    LigneLue lue_;
 };
 
-std::vector<std::string> noms(sqlite3* db, const std::string& chemin, const char* texte) {
+void noms(sqlite3* db, const std::string& chemin, const char* texte,
+          Rappel<void(std::string_view)> nom) {
     Requete r(db, chemin, texte);
-    std::vector<std::string> resultat;
     while (r.ligne())
-        resultat.push_back(r.chaine(0));
+        nom(r.chaine(0));
+}
+
+std::vector<std::string> liste(sqlite3* db, const std::string& chemin, const char* texte) {
+    std::vector<std::string> resultat;
+    noms(db, chemin, texte, [&](std::string_view n) { resultat.emplace_back(n); });
     return resultat;
+}
+
+std::optional<Valeur> premier_score(sqlite3* db, const std::string& chemin,
+                                    const std::string& pseudo) {
+    Requete r(db, chemin, texte_score);
+    r.texte(1, pseudo);
+    if (!r.ligne())
+        return std::nullopt;
+    return r.lue(1).valeur(0);
+}
+
+int inserer(sqlite3* db, const std::string& chemin, const std::string& pseudo, long long hit,
+            long long miss, double hps, double score) {
+    Requete r(db, chemin, texte_insertion);
+    r.texte(1, pseudo).entier(2, hit).entier(3, miss).reel(4, hps).reel(5, score);
+    return r.executer();
+}
+
+int mettre_a_jour(sqlite3* db, const std::string& chemin, long long hit, long long miss,
+                  double hps, double score, const std::string& pseudo) {
+    Requete r(db, chemin, texte_mise_a_jour);
+    r.entier(1, hit).entier(2, miss).reel(3, hps).reel(4, score).texte(5, pseudo);
+    return r.executer();
 }
 
 } // namespace
@@ -136,9 +160,11 @@ void Classement::ouvrir(const std::string& chemin) {
         throw ErreurClassement(chemin + " : " + raison);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, attente_verrou_ms);
+    sqlite3_busy_handler(db, &Classement::attendre, this);
     // Opening reads nothing; this first statement is where a file that is
     // not a database is found out. SQLite refuses it before writing a byte.
+    // It may wait for another program like any step.
+    echeance_ = std::chrono::steady_clock::now() + Curseur::attente_verrou;
     if (sqlite3_exec(db, creation_table, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const std::string raison = sqlite3_errmsg(db);
         sqlite3_close_v2(db);
@@ -148,6 +174,21 @@ void Classement::ouvrir(const std::string& chemin) {
     chemin_ = chemin;
 }
 
+// Called by SQLite while another program holds the file. A second program
+// (or a second copy of the game) holding it for a moment should not make a
+// step fail, so this waits, in short sleeps so that a freed file is taken
+// soon, until the step's allowance is spent. Once the window is closed the
+// sleep ends at once and the step gives up: a closing game waits for no one.
+int Classement::attendre(void* moi, int essais) {
+    using namespace std::chrono;
+    const auto reste = static_cast<Classement*>(moi)->echeance_ - steady_clock::now();
+    if (reste <= steady_clock::duration::zero())
+        return 0;
+    constexpr int pas_ms[] = {1, 2, 5, 10, 20};
+    const milliseconds pas(pas_ms[std::min(essais, 4)]);
+    return ui::pause(std::min(pas, ceil<milliseconds>(reste))) ? 1 : 0;
+}
+
 void Classement::fermer() {
     if (db_) {
         sqlite3_close_v2(db_);
@@ -155,56 +196,154 @@ void Classement::fermer() {
     }
 }
 
+// Holds the cursor's lock for one step and sets when that step stops
+// waiting. The lock is waited for within the same allowance, so the other
+// thread's step and another program's lock together cost at most one wait.
+class Curseur::Etape {
+public:
+    explicit Etape(Curseur& c) : c_(c) {
+        const auto echeance = std::chrono::steady_clock::now() + attente_verrou;
+        if (!c_.verrou_.try_lock_until(echeance))
+            // The other thread's step outlasted the whole allowance: the
+            // same plight, and the same words, as a file held too long.
+            throw ErreurClassement(c_.c_.chemin_ + " : database is locked");
+        c_.c_.echeance_ = echeance;
+    }
+    ~Etape() { c_.verrou_.unlock(); }
+    Etape(const Etape&) = delete;
+    Etape& operator=(const Etape&) = delete;
+
+private:
+    Curseur& c_;
+};
+
 std::vector<LigneClassement> Curseur::requete_classement() {
-    std::lock_guard verrou(verrou_);
-    Requete r(c_.db_, c_.chemin_, texte_classement);
     std::vector<LigneClassement> lignes;
-    while (r.ligne())
-        lignes.push_back({r.valeur(0), r.valeur(1), r.valeur(2), r.valeur(3), r.valeur(4)});
+    parcourir_classement([&](const LigneLue& l) {
+        lignes.push_back({l.valeur(0), l.valeur(1), l.valeur(2), l.valeur(3), l.valeur(4)});
+    });
     return lignes;
 }
 
+void Curseur::parcourir_classement(Rappel<void(const LigneLue&)> ligne) {
+    Etape etape(*this);
+    Requete r(c_.db_, c_.chemin_, texte_classement);
+    while (r.ligne())
+        ligne(r.lue(5));
+}
+
 std::vector<std::string> Curseur::requete_liste_noms() {
-    std::lock_guard verrou(verrou_);
-    return noms(c_.db_, c_.chemin_, texte_liste_noms);
+    Etape etape(*this);
+    return liste(c_.db_, c_.chemin_, texte_liste_noms);
+}
+
+void Curseur::parcourir_liste_noms(Rappel<void(std::string_view)> nom) {
+    Etape etape(*this);
+    noms(c_.db_, c_.chemin_, texte_liste_noms, nom);
 }
 
 std::vector<std::string> Curseur::requete_tous_les_noms() {
-    std::lock_guard verrou(verrou_);
-    return noms(c_.db_, c_.chemin_, texte_tous_les_noms);
+    Etape etape(*this);
+    return liste(c_.db_, c_.chemin_, texte_tous_les_noms);
 }
 
 std::vector<Valeur> Curseur::requete_scores(const std::string& pseudo) {
-    std::lock_guard verrou(verrou_);
+    Etape etape(*this);
     Requete r(c_.db_, c_.chemin_, texte_score);
     r.texte(1, pseudo);
     std::vector<Valeur> scores;
     while (r.ligne())
-        scores.push_back(r.valeur(0));
+        scores.push_back(r.lue(1).valeur(0));
     return scores;
 }
 
 std::optional<Valeur> Curseur::requete_score(const std::string& pseudo) {
-    std::lock_guard verrou(verrou_);
-    Requete r(c_.db_, c_.chemin_, texte_score);
-    r.texte(1, pseudo);
-    if (!r.ligne())
-        return std::nullopt;
-    return r.valeur(0);
+    Etape etape(*this);
+    return premier_score(c_.db_, c_.chemin_, pseudo);
 }
 
-void Curseur::insertion_record(const std::string& pseudo, long long hit, long long miss,
-                               double hps, double score) {
-    std::lock_guard verrou(verrou_);
-    Requete r(c_.db_, c_.chemin_, texte_insertion);
-    r.texte(1, pseudo).entier(2, hit).entier(3, miss).reel(4, hps).reel(5, score);
-    r.executer();
+int Curseur::insertion_record(const std::string& pseudo, long long hit, long long miss,
+                              double hps, double score) {
+    Etape etape(*this);
+    return inserer(c_.db_, c_.chemin_, pseudo, hit, miss, hps, score);
 }
 
-void Curseur::mise_a_jour_record(long long hit, long long miss, double hps, double score,
-                                 const std::string& pseudo) {
-    std::lock_guard verrou(verrou_);
-    Requete r(c_.db_, c_.chemin_, texte_mise_a_jour);
-    r.entier(1, hit).entier(2, miss).reel(3, hps).reel(4, score).texte(5, pseudo);
-    r.executer();
+int Curseur::mise_a_jour_record(long long hit, long long miss, double hps, double score,
+                                const std::string& pseudo) {
+    Etape etape(*this);
+    return mettre_a_jour(c_.db_, c_.chemin_, hit, miss, hps, score, pseudo);
+}
+
+void Curseur::transaction(Rappel<void(Transaction&)> travail) {
+    Etape etape(*this);
+    sqlite3* db = c_.db_;
+    // IMMEDIATE takes the write lock at once: the reads inside then see the
+    // file as the write will find it.
+    Requete(db, c_.chemin_, "BEGIN IMMEDIATE").executer();
+    try {
+        Transaction t(*this);
+        travail(t);
+        Requete(db, c_.chemin_, "COMMIT").executer();
+    } catch (...) {
+        // A failed commit (a reader holding the file past the allowance)
+        // leaves the transaction open: it must not outlive the step.
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::optional<Valeur> Curseur::Transaction::requete_score(const std::string& pseudo) {
+    return premier_score(c_.c_.db_, c_.c_.chemin_, pseudo);
+}
+
+int Curseur::Transaction::insertion_record(const std::string& pseudo, long long hit,
+                                           long long miss, double hps, double score) {
+    return inserer(c_.c_.db_, c_.c_.chemin_, pseudo, hit, miss, hps, score);
+}
+
+int Curseur::Transaction::mise_a_jour_record(long long hit, long long miss, double hps,
+                                             double score, const std::string& pseudo) {
+    return mettre_a_jour(c_.c_.db_, c_.c_.chemin_, hit, miss, hps, score, pseudo);
+}
+
+void Curseur::Transaction::echec(const std::string& raison) const {
+    throw ErreurClassement(c_.c_.chemin_ + " : " + raison);
+}
+
+void LigneLue::lire(sqlite3_stmt* st, int colonnes) {
+    for (int c = 0; c < colonnes; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+            genres_[c] = Entier;
+            nombres_[c].entier = sqlite3_column_int64(st, c);
+            break;
+        case SQLITE_FLOAT:
+            genres_[c] = Reel;
+            nombres_[c].reel = sqlite3_column_double(st, c);
+            break;
+        case SQLITE_NULL:
+            genres_[c] = Nul;
+            textes_[c] = {};
+            break;
+        default: {
+            // A blob is shown by its bytes, as text. Text first, then its
+            // length: the order SQLite asks for.
+            genres_[c] = Texte;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            textes_[c] = p ? std::string_view(p, std::size_t(sqlite3_column_bytes(st, c)))
+                           : std::string_view();
+        }
+        }
+    }
+}
+
+Valeur LigneLue::valeur(int col) const {
+    switch (genre(col)) {
+    case Entier: return entier(col);
+    case Reel: return reel(col);
+    case Nul: return std::monostate{};
+    case Texte: break;
+    }
+    return std::string(texte(col));
 }

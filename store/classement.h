@@ -4,13 +4,18 @@
 #include "store/valeur.h"
 
 #include <array>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Raised when the store cannot be opened or a statement fails; the text
 // names the file and SQLite's reason.
@@ -37,39 +42,127 @@ private:
     friend class Curseur;
     friend struct AccesClassement;
 
+    static int attendre(void* moi, int essais);
+
     sqlite3* db_ = nullptr;
     std::string chemin_;
+    // When the step that runs now stops waiting for another program's lock.
+    // Written by the step under the cursor's lock, read by attendre() on
+    // the same thread.
+    std::chrono::steady_clock::time_point echeance_;
 };
 
 // One leaderboard row, in the column order of the ranking query.
 using LigneClassement = std::array<Valeur, 5>;
 
+// A call to something callable, without owning it or allocating: the
+// statements hand each row to their caller through one of these.
+template <class Signature>
+class Rappel;
+template <class R, class... A>
+class Rappel<R(A...)> {
+public:
+    // Made from any callable, like std::function, which must outlive the
+    // call it is handed to.
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Rappel>>>
+    Rappel(F&& f)
+        : objet_(const_cast<void*>(static_cast<const void*>(&f))),
+          appel_([](void* o, A... a) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<A>(a)...);
+          }) {}
+    R operator()(A... a) const { return appel_(objet_, std::forward<A>(a)...); }
+
+private:
+    void* objet_;
+    R (*appel_)(void*, A...);
+};
+
+// The row a query is on, each of its values read from SQLite once. Texts
+// point into SQLite's own memory: they live until the next row.
+class LigneLue {
+public:
+    enum Genre : unsigned char { Nul, Entier, Reel, Texte };
+    static constexpr int colonnes_max = 5;
+
+    // Reads the first `colonnes` values of the statement's current row.
+    void lire(sqlite3_stmt* st, int colonnes);
+
+    Genre genre(int col) const { return genres_[col]; }
+    long long entier(int col) const { return nombres_[col].entier; }
+    double reel(int col) const { return nombres_[col].reel; }
+    std::string_view texte(int col) const { return textes_[col]; }
+    Valeur valeur(int col) const;
+
+private:
+    Genre genres_[colonnes_max] = {};
+    union Nombre {
+        long long entier;
+        double reel;
+    } nombres_[colonnes_max] = {};
+    std::string_view textes_[colonnes_max];
+};
+
 // The one cursor of the connection. Every step (a statement, the reading of
 // its rows and, for a write, its commit) runs under one lock, so statements
 // of the UI thread and of the timer thread never interleave.
+//
+// A step waits at most attente_verrou in all: for the other thread's step to
+// end, then for another program that holds the file. Once the window is
+// closed it no longer waits for another program.
 class Curseur {
 public:
+    static constexpr std::chrono::milliseconds attente_verrou{5000};
+
     explicit Curseur(Classement& c) : c_(c) {}
 
     // "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players ORDER BY Score DESC"
     std::vector<LigneClassement> requete_classement();
+    // The same, each row handed over in place as it is read.
+    void parcourir_classement(Rappel<void(const LigneLue&)> ligne);
     // "SELECT Pseudo FROM players ORDER BY Pseudo"
     std::vector<std::string> requete_liste_noms();
+    void parcourir_liste_noms(Rappel<void(std::string_view)> nom);
     // "SELECT Pseudo FROM players"
     std::vector<std::string> requete_tous_les_noms();
     // "SELECT Score FROM players WHERE Pseudo = ?" : every row's Score
     std::vector<Valeur> requete_scores(const std::string& pseudo);
-    // The same statement, first row only (the record step).
+    // The same statement, first row only.
     std::optional<Valeur> requete_score(const std::string& pseudo);
-    // Record insert and record update, each committed at once.
-    void insertion_record(const std::string& pseudo, long long hit, long long miss,
-                          double hps, double score);
-    void mise_a_jour_record(long long hit, long long miss, double hps, double score,
-                            const std::string& pseudo);
+    // Record insert and record update, each committed at once. They return
+    // the number of rows written.
+    int insertion_record(const std::string& pseudo, long long hit, long long miss, double hps,
+                         double score);
+    int mise_a_jour_record(long long hit, long long miss, double hps, double score,
+                           const std::string& pseudo);
+
+    // The statements of the record step inside one write transaction.
+    class Transaction {
+    public:
+        std::optional<Valeur> requete_score(const std::string& pseudo);
+        int insertion_record(const std::string& pseudo, long long hit, long long miss,
+                             double hps, double score);
+        int mise_a_jour_record(long long hit, long long miss, double hps, double score,
+                               const std::string& pseudo);
+        // Gives up the step: nothing is written, and ErreurClassement
+        // carries the file's name and the reason.
+        [[noreturn]] void echec(const std::string& raison) const;
+
+    private:
+        friend class Curseur;
+        explicit Transaction(Curseur& c) : c_(c) {}
+        Curseur& c_;
+    };
+    // One step: "BEGIN IMMEDIATE", then whatever `travail` runs, then
+    // "COMMIT". Another program can then change nothing between a read and
+    // the write that follows it. If `travail` throws, or the commit fails,
+    // the transaction is rolled back and the error goes on.
+    void transaction(Rappel<void(Transaction&)> travail);
 
 private:
+    class Etape;
+
     Classement& c_;
-    std::mutex verrou_;
+    std::timed_mutex verrou_;
 };
 
 // The process-wide connection and its cursor, opened by start-up.

@@ -1,40 +1,48 @@
-// The title menu with a large leaderboard: how long building it takes next
-// to the bare ranking query over the same rows, what the table keeps in
-// memory, and how long one scroll takes to show.
+// The title menu with a large leaderboard, next to SQLite's own stepping of
+// the ranking query over the same rows: how long building the menu takes,
+// what its leaderboard keeps in memory, how long "Menu" takes to a painted
+// title screen, and how long one scroll takes to show.
 //
-// The diagnostic line of a million rows goes to /dev/null: its formatting is
-// measured, a terminal's drawing of 40 MB of text is not. Results are written
-// to stderr.
+// The floor is what no leaderboard can beat: the statement prepared and
+// stepped through SQLite's C API, each column of each row read in its own
+// kind, nothing kept. The menu's diagnostic line goes to a file, as when a
+// player's output is redirected; results are written to stderr.
 #include "app/fenetre.h"
 #include "app/globaux.h"
 #include "commun/acces.h"
 #include "menus/menu_p.h"
+#include "menus/textes_classement.h"
+#include "results/calcul.h"
 #include "store/classement.h"
 #include "ui/pont.h"
 #include "ui/widgets.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <random>
 
 namespace {
 
-using horloge = std::chrono::steady_clock;
-
 QTemporaryDir* dossier = nullptr;
 
-// One store file per size, filled once per run; the cursor then points at it.
+// One store file per size, filled once per run; the game's connection then
+// points at it. Rows as the game writes them: names of 5 to 15 lower-case
+// letters, some accented, and rounds of 0 to 60 hits and 0 to 30 misses
+// scored by the game's own rules.
 void magasin(long n) {
     static std::map<long, std::string> fichiers;
     auto& chemin = fichiers[n];
@@ -43,22 +51,94 @@ void magasin(long n) {
     classement.ouvrir(chemin);
     if (!neuf) return;
     std::mt19937 alea(42);
-    std::uniform_int_distribution<int> touches(0, 40), rates(0, 15);
-    sqlite3_exec(essai::db(classement), "BEGIN", nullptr, nullptr, nullptr);
-    for (long i = 0; i < n; ++i) {
+    const char* lettres[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                             "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
+                             "é", "è", "à", "ç", "ß", "œ"};
+    std::uniform_int_distribution<int> longueur(5, 15), lettre(0, 31), touches(0, 60),
+        rates(0, 30);
+    sqlite3* db = essai::db(classement);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO players VALUES(?,?,?,?,?)", -1, &st, nullptr);
+    long faites = 0;
+    while (faites < n) {
+        std::string nom;
+        for (int i = longueur(alea); i > 0; --i) nom += lettres[lettre(alea)];
         const int hit = touches(alea), miss = rates(alea);
-        cursor.insertion_record("joueur" + std::to_string(i), hit, miss, hit / 10.0,
-                                hit * (hit / 10.0) - miss);
+        const double hps = calcul_hps(hit);
+        sqlite3_bind_text(st, 1, nom.data(), int(nom.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, hit);
+        sqlite3_bind_int64(st, 3, miss);
+        sqlite3_bind_double(st, 4, hps);
+        sqlite3_bind_double(st, 5, calcul_score(hit, miss, hps));
+        sqlite3_step(st);
+        faites += sqlite3_changes(db);
+        sqlite3_reset(st);
     }
-    sqlite3_exec(essai::db(classement), "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
+
+// SQLite alone: the ranking query stepped, every column of every row read
+// in its own kind, nothing kept.
+long requete_nue() {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(essai::db(classement),
+                       "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
+                       "ORDER BY Score DESC",
+                       -1, &st, nullptr);
+    long n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < 5; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+            case SQLITE_NULL: break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+            }
+        }
+        ++n;
+    }
+    sqlite3_finalize(st);
+    return n;
+}
+
+// Wall time, and the time this thread ran: on a shared machine the wall
+// clock also counts the other programs' turns.
+struct Instant {
+    std::chrono::steady_clock::time_point mur;
+    double cpu_ms;
+    static Instant maintenant() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return {std::chrono::steady_clock::now(), t.tv_sec * 1e3 + t.tv_nsec / 1e6};
+    }
+};
+struct Duree {
+    double mur_ms = 0, cpu_ms = 0;
+    void ajouter(const Instant& a, const Instant& b) {
+        mur_ms += std::chrono::duration<double, std::milli>(b.mur - a.mur).count();
+        cpu_ms += b.cpu_ms - a.cpu_ms;
+    }
+};
+
+// The diagnostic line of the last menu is thrown away before the next, so
+// the file stays one line long.
+void vider_sortie() {
+    std::fflush(stdout);
+    if (ftruncate(STDOUT_FILENO, 0) != 0 || lseek(STDOUT_FILENO, 0, SEEK_SET) != 0) std::abort();
+}
+
+QAbstractItemView* tableau_de(const menu_P& m) { return m.F2->findChild<QAbstractItemView*>(); }
 
 // A title menu built as start_Menu builds it, with the table's layout (which
 // the view otherwise does at the next turn of the event loop) done now.
 std::shared_ptr<menu_P> construire() {
     auto m = nouveau_menu_P();
     m->Setup_Menu();
-    m->F2->findChild<QTreeView*>()->doItemsLayout();
+    tableau_de(*m)->doItemsLayout();
     QCoreApplication::processEvents();
     return m;
 }
@@ -71,33 +151,87 @@ void detruire(std::shared_ptr<menu_P> m) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-double ms(horloge::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
 // Both measured in every iteration, one right after the other, so that the
 // machine's load weighs on them alike. The iteration's time is the menu's.
-void BM_MenuContreRequete(benchmark::State& state) {
+void BM_TitreContreSQLite(benchmark::State& state) {
     magasin(state.range(0));
-    double requete = 0, menu = 0;
+    Duree nue, titre;
     for (auto _ : state) {
-        const auto t0 = horloge::now();
-        {
-            auto lignes = cursor.requete_classement();
-            benchmark::DoNotOptimize(lignes.data());
-        }
-        const auto t1 = horloge::now();
+        vider_sortie();
+        const Instant t0 = Instant::maintenant();
+        if (requete_nue() != state.range(0)) state.SkipWithError("nombre de lignes");
+        const Instant t1 = Instant::maintenant();
         auto m = construire();
-        const auto t2 = horloge::now();
+        const Instant t2 = Instant::maintenant();
+        if (tableau_de(*m)->model()->rowCount() != state.range(0)) state.SkipWithError("lignes");
         detruire(std::move(m));
-        requete += ms(t1 - t0);
-        menu += ms(t2 - t1);
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        nue.ajouter(t0, t1);
+        titre.ajouter(t1, t2);
+        state.SetIterationTime(std::chrono::duration<double>(t2.mur - t1.mur).count());
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["requete_ms"] = requete / n;
-    state.counters["menu_ms"] = menu / n;
-    state.counters["rapport"] = menu / requete;
+    state.counters["sqlite_ms"] = nue.mur_ms / n;
+    state.counters["titre_ms"] = titre.mur_ms / n;
+    state.counters["rapport"] = titre.mur_ms / nue.mur_ms;
+    state.counters["rapport_cpu"] = titre.cpu_ms / nue.cpu_ms;
 }
-BENCHMARK(BM_MenuContreRequete)->Arg(100000)->Arg(1000000)->UseManualTime()
+BENCHMARK(BM_TitreContreSQLite)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Where the menu's time goes beyond the floor, one layer at a time: the
+// game's cursor handing each row over, the rows packed for the table (the
+// query run again), the diagnostic line formatted from them, then written.
+void BM_Parties(benchmark::State& state) {
+    magasin(state.range(0));
+    Duree nue, curseur, paquet, diag, ecrit;
+    for (auto _ : state) {
+        vider_sortie();
+        Instant t0 = Instant::maintenant();
+        requete_nue();
+        Instant t1 = Instant::maintenant();
+        nue.ajouter(t0, t1);
+        cursor.parcourir_classement([](const LigneLue& l) {
+            for (int c = 0; c < 5; ++c) benchmark::DoNotOptimize(l.genre(c));
+        });
+        t0 = Instant::maintenant();
+        curseur.ajouter(t1, t0);
+        TextesClassement t;
+        cursor.parcourir_classement([&](const LigneLue& l) { t.ajouter(l); });
+        t.terminer();
+        t1 = Instant::maintenant();
+        paquet.ajouter(t0, t1);
+        const std::string ligne = texte_diag(t);
+        t0 = Instant::maintenant();
+        diag.ajouter(t1, t0);
+        std::fwrite(ligne.data(), 1, ligne.size(), stdout);
+        std::fflush(stdout);
+        t1 = Instant::maintenant();
+        ecrit.ajouter(t0, t1);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["sqlite_ms"] = nue.mur_ms / n;
+    state.counters["curseur_ms"] = curseur.mur_ms / n;
+    state.counters["paquet_ms"] = paquet.mur_ms / n;
+    state.counters["diag_ms"] = diag.mur_ms / n;
+    state.counters["ecriture_ms"] = ecrit.mur_ms / n;
+}
+BENCHMARK(BM_Parties)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Menu" pressed to the title screen painted: a new title menu as
+// start_Menu builds it, then the whole window painted at once.
+void BM_MenuJusquAuTitrePeint(benchmark::State& state) {
+    magasin(state.range(0));
+    for (auto _ : state) {
+        vider_sortie();
+        auto m = nouveau_menu_P();
+        m->Setup_Menu();
+        jeu->repaint();
+        state.PauseTiming();
+        detruire(std::move(m));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuJusquAuTitrePeint)->Arg(0)->Arg(100000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Heap in use, the large blocks that malloc maps on their own included.
@@ -106,30 +240,39 @@ std::size_t tas() {
     return m.uordblks + m.hblkhd;
 }
 
-// What a built title menu keeps on the heap, beyond an empty one's.
+// What a built title menu keeps on the heap, beyond an empty one's; and,
+// of that, the packed rows alone.
 void BM_Memoire(benchmark::State& state) {
+    // An empty title menu, built twice: the first one also sets up what
+    // the toolkit keeps for the whole run (styles, fonts).
     magasin(0);
-    const std::size_t base0 = tas();
+    detruire(construire());
+    double base0 = double(tas());
     auto vide = construire();
-    const std::size_t menu_vide = tas() - base0;
+    const double menu_vide = double(tas()) - base0;
     detruire(std::move(vide));
 
     magasin(state.range(0));
-    double par_100k = 0, requete_100k = 0;
+    const double centaines = double(state.range(0)) / 100000.0;
+    double par_100k = 0, lignes_100k = 0;
+    // SQLite's page cache fills on the first query and stays: not ours.
+    requete_nue();
     for (auto _ : state) {
-        const std::size_t avant = tas();
+        base0 = double(tas());
         {
-            auto lignes = cursor.requete_classement();
-            requete_100k = double(tas() - avant) / (double(state.range(0)) / 100000.0);
+            TextesClassement t;
+            cursor.parcourir_classement([&](const LigneLue& l) { t.ajouter(l); });
+            t.terminer();
+            lignes_100k = (double(tas()) - base0) / centaines;
         }
-        const std::size_t base = tas();
+        vider_sortie();
+        const double base = double(tas());
         auto m = construire();
-        const std::size_t garde = tas() - base - menu_vide;
-        par_100k = double(garde) / (double(state.range(0)) / 100000.0);
+        par_100k = (double(tas()) - base - menu_vide) / centaines;
         detruire(std::move(m));
     }
     state.counters["Mo_par_100k_lignes"] = par_100k / 1e6;
-    state.counters["Mo_par_100k_requete_seule"] = requete_100k / 1e6;
+    state.counters["dont_lignes_tassees_Mo"] = lignes_100k / 1e6;
 }
 BENCHMARK(BM_Memoire)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -139,7 +282,7 @@ void BM_Defilement(benchmark::State& state) {
     auto m = construire();
     m->Ecran_Scores();
     QCoreApplication::processEvents();
-    auto* t = m->F2->findChild<QTreeView*>();
+    auto* t = tableau_de(*m);
     QScrollBar* barre = nullptr;
     for (auto* b : m->F2->findChildren<QScrollBar*>())
         if (b->parentWidget() == m->F2) barre = b;
@@ -153,6 +296,29 @@ void BM_Defilement(benchmark::State& state) {
 }
 BENCHMARK(BM_Defilement)->Arg(10)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// Prints the ratios of this very run to the floor.
+class Rapport : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_name.function_name == "BM_TitreContreSQLite")
+                lignes_.push_back(r);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const Run& r : lignes_)
+            GetOutputStream() << "Menu titre ÷ SQLite seul, " << r.run_name.args << " lignes : "
+                              << r.counters.at("rapport").value << " (temps réel : "
+                              << r.counters.at("titre_ms").value << " ms contre "
+                              << r.counters.at("sqlite_ms").value << " ms), "
+                              << r.counters.at("rapport_cpu").value << " (CPU)\n";
+    }
+
+private:
+    std::vector<Run> lignes_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,10 +331,11 @@ int main(int argc, char** argv) {
     ui::ouvrir();
     creer_fenetre();
     jeu->show();
-    // Diagnostic lines away; the results go to stderr.
-    const int nul = open("/dev/null", O_WRONLY);
-    dup2(nul, STDOUT_FILENO);
-    benchmark::ConsoleReporter rapport;
+    // Diagnostic lines to a file; the results go to stderr.
+    const int sortie = open(d.filePath("sortie.txt").toLocal8Bit().constData(),
+                            O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(sortie, STDOUT_FILENO);
+    Rapport rapport;
     rapport.SetOutputStream(&std::cerr);
     rapport.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&rapport);

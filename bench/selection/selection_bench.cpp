@@ -1,5 +1,9 @@
-// The player selection screen over 100 000 stored names: building the list
-// against the bare name-list query over the same rows, and scrolling.
+// The player selection screen over many stored names: filling the list
+// (affichageJoueurs) next to SQLite's own stepping of the name-list query
+// over the same rows, the whole screen, and scrolling.
+//
+// The floor is what no list can beat: the statement prepared and stepped
+// through SQLite's C API, each name read, nothing kept.
 #include "app/fenetre.h"
 #include "app/globaux.h"
 #include "commun/acces.h"
@@ -15,7 +19,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -23,10 +29,17 @@
 
 namespace {
 
-constexpr int nombre_de_noms = 100000;
+QTemporaryDir* dossier = nullptr;
 
-// Names the rule would accept: 5 to 15 lower-case letters, some accented.
-void remplir_magasin() {
+// One store file per size, filled once per run. Names the rule would
+// accept: 5 to 15 lower-case letters, some accented.
+void magasin(long n) {
+    static std::map<long, std::string> fichiers;
+    auto& chemin = fichiers[n];
+    const bool neuf = chemin.empty();
+    if (neuf) chemin = dossier->filePath(QString("noms-%1.db").arg(n)).toStdString();
+    classement.ouvrir(chemin);
+    if (!neuf) return;
     std::mt19937 hasard(42);
     const char* lettres[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                              "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
@@ -39,17 +52,35 @@ void remplir_magasin() {
                        "INSERT OR IGNORE INTO players(Pseudo, CiblesTouchées, ClicsRatés, "
                        "CiblesParSec, Score) VALUES(?, 10, 1, 1.0, 9.5)",
                        -1, &st, nullptr);
-    int n = 0;
-    while (n < nombre_de_noms) {
+    long faites = 0;
+    while (faites < n) {
         std::string nom;
         for (int i = longueur(hasard); i > 0; --i) nom += lettres[lettre(hasard)];
         sqlite3_bind_text(st, 1, nom.data(), int(nom.size()), SQLITE_TRANSIENT);
         sqlite3_step(st);
-        n += sqlite3_changes(db);
+        faites += sqlite3_changes(db);
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    // The first run pulls the file into the page cache; the measured runs
+    // all find it there.
+    cursor.requete_liste_noms();
+}
+
+// SQLite alone: the name-list query stepped, each name read, nothing kept.
+long requete_nue() {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(essai::db(classement), "SELECT Pseudo FROM players ORDER BY Pseudo", -1,
+                       &st, nullptr);
+    long n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+        benchmark::DoNotOptimize(sqlite3_column_bytes(st, 0));
+        ++n;
+    }
+    sqlite3_finalize(st);
+    return n;
 }
 
 void vider_evenements() {
@@ -57,30 +88,64 @@ void vider_evenements() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void BM_RequeteListeNoms(benchmark::State& etat) {
-    for (auto _ : etat) benchmark::DoNotOptimize(cursor.requete_liste_noms());
-}
+// Wall time, and the time this thread ran: on a shared machine the wall
+// clock also counts the other programs' turns.
+struct Instant {
+    std::chrono::steady_clock::time_point mur;
+    double cpu_ms;
+    static Instant maintenant() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return {std::chrono::steady_clock::now(), t.tv_sec * 1e3 + t.tv_nsec / 1e6};
+    }
+};
+struct Duree {
+    double mur_ms = 0, cpu_ms = 0;
+    void ajouter(const Instant& a, const Instant& b) {
+        mur_ms += std::chrono::duration<double, std::milli>(b.mur - a.mur).count();
+        cpu_ms += b.cpu_ms - a.cpu_ms;
+    }
+};
 
-// affichageJoueurs alone: the query, filling the list, placing it and its
-// scroll bar and linking them.
-void BM_AffichageJoueurs(benchmark::State& etat) {
+// affichageJoueurs (the query, the list filled, placed and linked to its
+// scroll bar), and the floor right before it in every iteration, so that the
+// machine's load weighs on them alike. The list's layout by the view, which
+// the view does at the next turn of the event loop, is timed apart.
+void BM_ListeContreSQLite(benchmark::State& etat) {
+    magasin(etat.range(0));
+    Duree nue, liste, mise_en_page;
     for (auto _ : etat) {
-        etat.PauseTiming();
         auto m = nouveau_menu(std::string());
         m->Choix_du_pseudo();
-        etat.ResumeTiming();
+        const Instant t0 = Instant::maintenant();
+        if (requete_nue() != etat.range(0)) etat.SkipWithError("nombre de noms");
+        const Instant t1 = Instant::maintenant();
         m->affichageJoueurs();
-        etat.PauseTiming();
+        const Instant t2 = Instant::maintenant();
+        m->LB1->doItemsLayout();
+        const Instant t3 = Instant::maintenant();
+        if (m->LB1->model()->rowCount() != etat.range(0)) etat.SkipWithError("liste");
+        nue.ajouter(t0, t1);
+        liste.ajouter(t1, t2);
+        mise_en_page.ajouter(t2, t3);
+        etat.SetIterationTime(std::chrono::duration<double>(t2.mur - t1.mur).count());
         ui::detruire(m->F1);
         m.reset();
         vider_evenements();
-        etat.ResumeTiming();
     }
+    const double n = static_cast<double>(etat.iterations());
+    etat.counters["sqlite_ms"] = nue.mur_ms / n;
+    etat.counters["liste_ms"] = liste.mur_ms / n;
+    etat.counters["rapport"] = liste.mur_ms / nue.mur_ms;
+    etat.counters["rapport_cpu"] = liste.cpu_ms / nue.cpu_ms;
+    etat.counters["mise_en_page_ms"] = mise_en_page.mur_ms / n;
+    etat.counters["rapport_avec_mise_en_page"] = (liste.mur_ms + mise_en_page.mur_ms) / nue.mur_ms;
 }
 
 // The whole screen as the player first sees it: the frame, the prompts, the
 // list, its layout by the view and one full repaint.
 void BM_EcranComplet(benchmark::State& etat) {
+    magasin(etat.range(0));
     for (auto _ : etat) {
         auto m = ouvrir_selection();
         m->LB1->doItemsLayout();
@@ -96,6 +161,7 @@ void BM_EcranComplet(benchmark::State& etat) {
 // One jump of the scroll bar between the two ends of the list, with the
 // list repainted at its new place.
 void BM_Defilement(benchmark::State& etat) {
+    magasin(etat.range(0));
     auto m = ouvrir_selection();
     vider_evenements();
     QScrollBar* barre = m->SB1;
@@ -105,64 +171,59 @@ void BM_Defilement(benchmark::State& etat) {
         barre->setValue(bas ? barre->maximum() : 0);
         m->LB1->viewport()->repaint();
     }
-    if (barre->maximum() != nombre_de_noms - 7) etat.SkipWithError("la liste n'a pas défilé");
+    if (barre->maximum() != etat.range(0) - 7) etat.SkipWithError("la liste n'a pas défilé");
     ui::detruire(m->F1);
     m.reset();
     vider_evenements();
 }
 
-// Prints the ratios of the screens to the bare query, from this very run
-// (the medians when the run has repetitions).
+// Prints the ratios of this very run to the floor.
 class Rapport : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.error_occurred && (r.run_type == Run::RT_Iteration ||
-                                      r.aggregate_name == "median"))
-                temps_[r.run_name.function_name] = {r.GetAdjustedRealTime(),
-                                                    r.GetAdjustedCPUTime()};
+            if (!r.error_occurred && r.run_name.function_name == "BM_ListeContreSQLite")
+                lignes_.push_back(r);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        // CPU time too: on a shared machine the wall clock also counts the
-        // other programs' turns.
-        const auto nue = temps_["BM_RequeteListeNoms"];
-        if (nue.first <= 0 || nue.second <= 0) return;
-        for (const char* nom : {"BM_AffichageJoueurs", "BM_EcranComplet"})
-            if (temps_.count(nom))
-                std::printf("%s / BM_RequeteListeNoms : %.3f (temps réel), %.3f (CPU)\n", nom,
-                            temps_[nom].first / nue.first, temps_[nom].second / nue.second);
+        for (const Run& r : lignes_)
+            std::printf("affichageJoueurs ÷ SQLite seul, %s noms : %.3f (temps réel : %.1f ms "
+                        "contre %.1f ms), %.3f (CPU) ; avec la mise en page de la liste par "
+                        "la vue (%.1f ms), %.3f\n",
+                        r.run_name.args.c_str(), r.counters.at("rapport").value,
+                        r.counters.at("liste_ms").value, r.counters.at("sqlite_ms").value,
+                        r.counters.at("rapport_cpu").value,
+                        r.counters.at("mise_en_page_ms").value,
+                        r.counters.at("rapport_avec_mise_en_page").value);
     }
 
 private:
-    std::map<std::string, std::pair<double, double>> temps_;
+    std::vector<Run> lignes_;
 };
 
 }  // namespace
 
-BENCHMARK(BM_RequeteListeNoms)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AffichageJoueurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EcranComplet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Defilement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListeContreSQLite)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EcranComplet)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Defilement)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dossier;
-    classement.ouvrir(dossier.filePath("ClassementDesJoueurs.db").toStdString());
-    remplir_magasin();
+    QTemporaryDir d;
+    dossier = &d;
     ui::ouvrir();
     creer_fenetre();
     jeu->show();
-
-    // The query's first run pulls the file into the page cache; the
-    // measured runs should all find it there.
-    cursor.requete_liste_noms();
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
+    arretson();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     classement.fermer();
     return 0;
 }

@@ -1,5 +1,6 @@
-// The store's costs: one record step (the end of every round) and the
-// ranking query that builds the leaderboard, on real files under /tmp.
+// The store's costs: one record step (the end of every round), and the
+// ranking query through the game's cursor next to SQLite's own stepping of
+// it, on real files under /tmp.
 #include "commun/acces.h"
 #include "results/calcul.h"
 #include "results/record.h"
@@ -146,7 +147,67 @@ std::string base_de(long n) {
     return faites[n] = fichier;
 }
 
-// The game's ranking query through the cursor, rows copied out as values.
+// SQLite alone: the ranking query stepped, every column of every row read
+// in its own kind, nothing kept. No leaderboard can be faster.
+long requete_nue(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score "
+                       "FROM players ORDER BY Score DESC",
+                       -1, &st, nullptr);
+    long n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < 5; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+            case SQLITE_NULL: break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+            }
+        }
+        ++n;
+    }
+    sqlite3_finalize(st);
+    return n;
+}
+
+// The game's cursor (its lock, its wait allowance, each row read once and
+// handed over in place) next to the floor, both in every iteration so that
+// the machine's load weighs on them alike. The iteration's time is the
+// cursor's.
+void curseur_contre_sqlite(benchmark::State& state) {
+    Classement base;
+    base.ouvrir(base_de(state.range(0)));
+    Curseur curseur(base);
+    double nue = 0, nous = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (requete_nue(essai::db(base)) != state.range(0))
+            state.SkipWithError("nombre de lignes");
+        const auto t1 = std::chrono::steady_clock::now();
+        long n = 0;
+        curseur.parcourir_classement([&](const LigneLue& l) {
+            for (int c = 0; c < 5; ++c)
+                benchmark::DoNotOptimize(l.genre(c));
+            ++n;
+        });
+        const auto t2 = std::chrono::steady_clock::now();
+        if (n != state.range(0))
+            state.SkipWithError("nombre de lignes");
+        nue += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        nous += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["sqlite_ms"] = nue / double(state.iterations());
+    state.counters["curseur_ms"] = nous / double(state.iterations());
+    state.counters["rapport"] = nous / nue;
+}
+BENCHMARK(curseur_contre_sqlite)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The rows copied out as values, as the tests read them.
 void requete_classement(benchmark::State& state) {
     Classement base;
     base.ouvrir(base_de(state.range(0)));
@@ -159,32 +220,36 @@ void requete_classement(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(requete_classement)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(requete_classement)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The same statement stepped through raw SQLite without keeping the rows:
-// the floor the cursor's copying sits on.
-void requete_classement_sqlite_seul(benchmark::State& state) {
-    Classement base;
-    base.ouvrir(base_de(state.range(0)));
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(essai::db(base),
-                           "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score "
-                           "FROM players ORDER BY Score DESC",
-                           -1, &st, nullptr);
-        long n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-            ++n;
-        }
-        sqlite3_finalize(st);
-        if (n != state.range(0))
-            state.SkipWithError("nombre de lignes");
+// Prints the ratios of this very run to the floor.
+class Rapport : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_name.function_name == "curseur_contre_sqlite")
+                lignes_.push_back(r);
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(requete_classement_sqlite_seul)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const Run& r : lignes_)
+            std::printf("Requête de classement par le curseur ÷ SQLite seul, %s lignes : %.3f "
+                        "(%.1f ms contre %.1f ms)\n",
+                        r.run_name.args.c_str(), r.counters.at("rapport").value,
+                        r.counters.at("curseur_ms").value, r.counters.at("sqlite_ms").value);
+    }
+
+private:
+    std::vector<Run> lignes_;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Faults a player's machine can have, each met by the real game: a start-up
 # file missing, no sound device, a store file missing, not a database,
-# read-only, or locked by another program while a round is recorded. Each
+# read-only, or locked by another program while a round is recorded (and
+# the game closed, or "Menu" pressed, while it waits). Each
 # time the game does what was chosen for that fault, says in one line on
 # stderr what it could not have or do, does not crash or hang, and loses
 # nothing from the store.
@@ -392,5 +393,46 @@ bob_intact "verrou rendu"
 aucune_ligne "verrou rendu"
 retour_au_titre "verrou rendu"
 fermer_sans_panne "verrou rendu"
+
+# Held across the record step, the lock must not hold the game back: the
+# record step waits at most 5 s, and a close request during that wait ends
+# the game as quickly as anywhere else. Nothing is written after it.
+manche_sous_verrou fermeture
+sleep 0.5                           # the record step is waiting now
+duree=$(fermer_et_mesurer)
+echo "verrou tenu, fermeture pendant l'attente du record : fin du processus en $duree ms"
+((duree <= LIMITE_FERMETURE_MS)) ||
+    echouer "verrou tenu, fermeture : $duree ms, plus que les $LIMITE_FERMETURE_MS ms permises"
+sans_plantage "verrou tenu, fermeture"
+rendre_verrou
+[[ -z "$(figures fermeture)" ]] || echouer "verrou tenu, fermeture : une ligne a été écrite : $(figures fermeture)"
+bob_intact "verrou tenu, fermeture"
+[[ "$(lignes_base "PRAGMA integrity_check")" == ok ]] || echouer "verrou tenu, fermeture : base abîmée"
+une_ligne "verrou tenu, fermeture" '^Zentiro : score non enregistré : ClassementDesJoueurs\.db : database is locked$'
+
+# "Menu" while the record step waits: the new title menu's ranking query
+# waits its turn and then for the file, 5 s in all, not one wait after the
+# other. Counted from the click to the title screen on screen, which the
+# window can only draw once the wait is over.
+manche_sous_verrou menu
+sleep 0.5
+cliquer 1010 590                    # "Menu"
+clic=$(date +%s%N)
+while true; do
+    capturer "$TRAVAIL/titre.png"
+    [[ -n "$(zone_couleur "$TRAVAIL/titre.png" "#ff0000")" ]] && break
+    (($(date +%s%N) - clic < 20000000000)) || echouer "verrou tenu, « Menu » : pas d'écran titre en 20 s"
+    sleep 0.05
+done
+bloque=$((($(date +%s%N) - clic) / 1000000))
+echo "verrou tenu, « Menu » pendant l'attente du record : écran titre $bloque ms après le clic"
+((bloque <= 7000)) || echouer "verrou tenu, « Menu » : fenêtre figée $bloque ms (5 s permises, plus la capture)"
+lignes_attendues "verrou tenu, « Menu »" \
+    '^Zentiro : score non enregistré : ClassementDesJoueurs\.db : database is locked$' \
+    '^Zentiro : classement illisible \(ClassementDesJoueurs\.db : database is locked\)$'
+rendre_verrou
+[[ -z "$(figures menu)" ]] || echouer "verrou tenu, « Menu » : une ligne a été écrite : $(figures menu)"
+bob_intact "verrou tenu, « Menu »"
+fermer_sans_panne "verrou tenu, « Menu »"
 
 echo "pannes : ok"

@@ -112,7 +112,7 @@ TEST_F(TitreMenu, CreditsCommeDecrits) {
 TEST_F(TitreMenu, AllersRetoursSansReconstruireNiRelire) {
     cursor.insertion_record("avant", 20, 0, 2.0, 40.0);
     auto m = titre();
-    QTreeView* t = tableau(m->F2);
+    QTableView* t = tableau(m->F2);
     ASSERT_NE(t, nullptr);
     const auto* modele = t->model();
     ASSERT_EQ(modele->rowCount(), 1);
@@ -158,7 +158,7 @@ TEST_F(TitreMenu, JouerNeLaisseRienDuTitre) {
     EXPECT_TRUE(F2.isNull());
     EXPECT_TRUE(F4.isNull());
     EXPECT_TRUE(faible.expired());
-    EXPECT_TRUE(jeu->findChildren<QTreeView*>().isEmpty());
+    EXPECT_TRUE(jeu->findChildren<QTableView*>().isEmpty());
     EXPECT_EQ(essai::nombre(*canvas_cible), 0u);
 
     // The player selection screen, with its empty entry.
@@ -187,7 +187,7 @@ TEST_F(TitreMenu, JouerRemplitLaListeDesNoms) {
 
 TEST_F(TitreMenu, ChaqueArriveeAuTitreRelitLeClassement) {
     start_Menu();
-    auto* t = jeu->findChild<QTreeView*>();
+    auto* t = jeu->findChild<QTableView*>();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->model()->rowCount(), 0);
     cliquer(bouton(jeu, "Jouer"));
@@ -198,7 +198,7 @@ TEST_F(TitreMenu, ChaqueArriveeAuTitreRelitLeClassement) {
     cliquer(bouton(jeu, "Retour"));
     vider_les_suppressions();
 
-    const auto tables = jeu->findChildren<QTreeView*>();
+    const auto tables = jeu->findChildren<QTableView*>();
     ASSERT_EQ(tables.size(), 1);
     ASSERT_EQ(tables[0]->model()->rowCount(), 1);
     EXPECT_EQ(ligne(tables[0], 0), (QStringList{"1", "record", "25", "1", "2.5", "61.25"}));

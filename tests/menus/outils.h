@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 namespace essai {
 
@@ -56,10 +56,10 @@ inline void cliquer(QPushButton* b) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-inline QTreeView* tableau(QWidget* F2) { return F2->findChild<QTreeView*>(); }
+inline QTableView* tableau(QWidget* F2) { return F2->findChild<QTableView*>(); }
 
 // The six cells of a table row as shown.
-inline QStringList ligne(QTreeView* t, int r) {
+inline QStringList ligne(QTableView* t, int r) {
     QStringList cellules;
     for (int c = 0; c < t->model()->columnCount(); ++c)
         cellules << t->model()->index(r, c).data().toString();

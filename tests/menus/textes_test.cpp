@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace {
 
 LigneClassement ligne(std::string pseudo, Valeur hit, Valeur miss, Valeur hps, Valeur score) {
     return {Valeur(std::move(pseudo)), hit, miss, hps, score};
+}
+
+std::string repeter(const std::string& s, int n) {
+    std::string r;
+    while (n-- > 0) r += s;
+    return r;
 }
 
 }  // namespace
@@ -35,6 +44,58 @@ TEST(TextesClassement, ChaqueValeurDansLeTexteDeSonGenre) {
             EXPECT_EQ(t.cellule(l, c), attendu[l][c]) << "ligne " << l << " colonne " << c;
 }
 
+// Every value comes back exactly as read, whatever room it was packed in,
+// and every cell of every row is found, past the rows whose place is kept.
+TEST(TextesClassement, ChaqueValeurRelueALIdentique) {
+    const long long entiers[] = {0, 63, 64, 127, 128, 255, 256, -1, -128, -129, 40000,
+                                 std::numeric_limits<long long>::max(),
+                                 std::numeric_limits<long long>::min()};
+    const double reels[] = {0.0, -0.0, 0.1, 0.3, 2.0, 6.3, 6.4, -0.1, 36.54, 98.46, -1.6, 40.0,
+                            360.0, 655.35, 0.1 + 0.2, 1e-5, 1e300, -1e300, 42949672.95,
+                            42949672.96, 4294967295.0, 4294967296.0,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::denorm_min()};
+    const std::string textes[] = {"", "zoé", std::string(63, 'm'), std::string(64, 'm'),
+                                  std::string(70000, 'x'), "l'a\\b\nc"};
+    std::vector<Valeur> valeurs(1);  // NULL
+    for (long long n : entiers) valeurs.emplace_back(n);
+    for (double x : reels) valeurs.emplace_back(x);
+    for (const std::string& t : textes) valeurs.emplace_back(t);
+    std::mt19937_64 alea(11);
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t bits = alea();
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        // Any bit pattern, a score-like real, any whole number.
+        if (i % 3 == 0)
+            valeurs.emplace_back(x);
+        else if (i % 3 == 1)
+            valeurs.emplace_back(std::round(std::fmod(x, 1e6) * 100) / 100);
+        else
+            valeurs.emplace_back(static_cast<long long>(bits) >> (i % 64));
+    }
+    std::vector<LigneClassement> lignes;
+    for (std::size_t i = 0; i < valeurs.size(); ++i)
+        lignes.push_back({valeurs[i], valeurs[(i + 1) % valeurs.size()], valeurs[(i + 7) % valeurs.size()],
+                          valeurs[(i + 13) % valeurs.size()], valeurs[(i + 29) % valeurs.size()]});
+    const TextesClassement t(lignes);
+    ASSERT_EQ(t.lignes(), lignes.size());
+    const auto bits = [](const Valeur& v) {
+        if (const auto* x = std::get_if<double>(&v)) {
+            std::uint64_t b;
+            std::memcpy(&b, x, sizeof b);
+            return std::to_string(b) + "r";  // NaN payloads and -0.0 kept
+        }
+        return repr(v);
+    };
+    for (std::size_t l = 0; l < lignes.size(); ++l)
+        for (std::size_t c = 0; c < 5; ++c) {
+            ASSERT_EQ(bits(t.valeur(l, c)), bits(lignes[l][c])) << "ligne " << l << " colonne " << c;
+            ASSERT_EQ(t.cellule(l, c), texte(lignes[l][c]));
+        }
+}
+
 TEST(TextesClassement, VideSansLigne) {
     EXPECT_EQ(TextesClassement(std::vector<LigneClassement>{}).lignes(), 0u);
     EXPECT_EQ(TextesClassement().lignes(), 0u);
@@ -53,6 +114,9 @@ TEST(TexteDiag, SuiteDeTuplesSurUneLigne) {
         // Quotes and backslashes escaped, line breaks kept off the line.
         {{ligne("l'a\\b\nc", 0LL, 0LL, Valeur{}, 0.0)}, "[('l\\'a\\\\b\\nc', 0, 0, None, 0.0)]"},
         {{ligne("élan", 3LL, 1LL, 0.3, -0.9)}, "[('élan', 3, 1, 0.3, -0.9)]"},
+        // A row too long for the row buffer, written value by value.
+        {{ligne("a", 1LL, 0LL, 0.1, 0.1), ligne(std::string(300, '\''), 0LL, 0LL, 0.0, -0.0)},
+         "[('a', 1, 0, 0.1, 0.1), ('" + repeter("\\'", 300) + "', 0, 0, 0.0, -0.0)]"},
     };
-    for (const Cas& c : cas) EXPECT_EQ(texte_diag(c.lignes), c.attendu);
+    for (const Cas& c : cas) EXPECT_EQ(texte_diag(TextesClassement(c.lignes)), c.attendu);
 }

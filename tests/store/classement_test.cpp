@@ -3,6 +3,7 @@
 #include "commun/dossier.h"
 #include "commun/sql_brut.h"
 #include "store/classement.h"
+#include "ui/pont.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -45,8 +47,18 @@ TEST_F(Magasin, FichierAbsentTableCreee) {
                             {"CiblesTouchées", "INTEGER", "1", "0"},
                             {"ClicsRatés", "INTEGER", "1", "0"},
                             {"CiblesParSec", "REAL", "1", "0"},
-                            {"Score", "REAL", "1", "0"}};
+                            {"Score", "", "1", "0"}};
     EXPECT_EQ(colonnes, attendu);
+}
+
+TEST_F(Magasin, LaBaseLivreeEstCelleQueLeJeuCree) {
+    // run/ ships an empty store made from the same text the game runs on a
+    // file without the table: the same table, no row.
+    const std::string livree = std::string(std::getenv("ZENTIRO_RUN")) + "/ClassementDesJoueurs.db";
+    ASSERT_TRUE(fs::exists(livree));
+    const std::string schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+    EXPECT_EQ(sql_brut(livree, schema), sql_brut(fichier, schema));
+    EXPECT_EQ(sql_brut(livree, "SELECT count(*) FROM players"), (Lignes{{"0"}}));
 }
 
 TEST_F(Magasin, TableVide) {
@@ -144,13 +156,47 @@ TEST_F(Magasin, ClassementParScoreDecroissantNegatifsCompris) {
     std::sort(p.begin() + 1, p.begin() + 3);
     std::sort(p.begin() + 3, p.begin() + 5);
     EXPECT_EQ(p, (std::vector<std::string>{"max", "a", "b", "zero", "zero-", "moins", "pire"}));
-    // A REAL column keeps -0.0 as the whole number 0 on disk: it reads back
-    // as +0.0 and shows as 0.0 on the leaderboard. -0.0 == 0.0 numerically,
-    // so the record rule is not affected.
+    // -0.0 keeps its sign on disk and reads back as a real, while sorting
+    // with the zeros; 40.0 still reads back as a real, not as 40.
     const auto stocke = curseur.requete_score("zero-");
     ASSERT_TRUE(stocke && std::holds_alternative<double>(*stocke));
     EXPECT_EQ(std::get<double>(*stocke), 0.0);
-    EXPECT_FALSE(std::signbit(std::get<double>(*stocke)));
+    EXPECT_TRUE(std::signbit(std::get<double>(*stocke)));
+    EXPECT_EQ(texte(*stocke), "-0.0");
+    // What the confirmation view writes after "Score du Joueur : ".
+    EXPECT_EQ(texte(curseur.requete_scores("zero-").at(0)), "-0.0");
+    for (const auto& l : lignes)
+        if (texte(l[0]) == "zero-") {
+            EXPECT_EQ(texte(l[4]), "-0.0");
+        }
+    EXPECT_EQ(curseur.requete_score("max"), Valeur{40.0});
+    EXPECT_EQ(sql_brut(fichier, "SELECT typeof(Score) FROM players WHERE Pseudo IN ('max', 'zero-')"),
+              (Lignes{{"real"}, {"real"}}));
+}
+
+TEST(Ouverture, BaseAvecColonnesReelGardeeTelleQuelle) {
+    // A store made before Score lost its declared type: it is used as it
+    // stands, never altered. There -0.0 comes back as 0.0, and whole-valued
+    // reals still as reals.
+    DossierTemporaire dossier;
+    const std::string fichier = dossier / "ClassementDesJoueurs.db";
+    const std::string ancienne =
+        "CREATE TABLE players (Pseudo TEXT NOT NULL PRIMARY KEY, \"CiblesTouchées\" INTEGER "
+        "NOT NULL, \"ClicsRatés\" INTEGER NOT NULL, CiblesParSec REAL NOT NULL, Score REAL NOT NULL)";
+    sql_brut(fichier, ancienne);
+    {
+        Classement base;
+        base.ouvrir(fichier);
+        Curseur curseur(base);
+        curseur.insertion_record("nul", 0, 5, 0.0, -0.0);
+        curseur.insertion_record("max", 20, 0, 2.0, 40.0);
+        curseur.mise_a_jour_record(22, 6, 2.2, 43.01, "max");
+        EXPECT_EQ(curseur.requete_classement(),
+                  (std::vector<LigneClassement>{{std::string("max"), 22LL, 6LL, 2.2, 43.01},
+                                                {std::string("nul"), 0LL, 5LL, 0.0, 0.0}}));
+        EXPECT_EQ(texte(curseur.requete_score("nul").value()), "0.0");
+    }
+    EXPECT_EQ(sql_brut(fichier, "SELECT sql FROM sqlite_master WHERE type = 'table'"), (Lignes{{ancienne}}));
 }
 
 TEST_F(Magasin, InsertionEnDoubleRefuseeSansRienEcrire) {
@@ -174,6 +220,28 @@ TEST_F(Magasin, FichierVerrouilleUnInstantLEcritureAttend) {
     liberation.join();
     sqlite3_close(autre);
     EXPECT_EQ(curseur.requete_score("Zoé"), Valeur{36.54});
+}
+
+TEST_F(Magasin, FenetreFermeeLAttenteCesse) {
+    // Another program holds the file for good. A step waiting for it gives
+    // up as soon as the window closes, not at the end of its 5 s.
+    sqlite3* autre = nullptr;
+    ASSERT_EQ(sqlite3_open(fichier.c_str(), &autre), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(autre, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ui::ouvrir();
+    const auto debut = std::chrono::steady_clock::now();
+    std::thread fermeture([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ui::fermer();
+    });
+    EXPECT_THROW(curseur.insertion_record("Zoé", 20, 3, 2.0, 36.54), ErreurClassement);
+    const auto duree = std::chrono::steady_clock::now() - debut;
+    fermeture.join();
+    ui::ouvrir();
+    EXPECT_LT(duree, std::chrono::seconds(2));
+    sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(autre);
+    EXPECT_FALSE(curseur.requete_score("Zoé").has_value());
 }
 
 TEST(Ouverture, FichierExistantGardeSesLignesEtSesTables) {

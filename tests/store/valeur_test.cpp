@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -59,6 +60,31 @@ TEST(TexteReel, SeRelitALIdentique) {
         ASSERT_EQ(fin, s.data() + s.size()) << s;
         ASSERT_EQ(std::memcmp(&relu, &x, sizeof x), 0) << s;
         ASSERT_NE(s.find('.'), std::string::npos) << s;
+    }
+}
+
+// Whole hundredths (scores, hits per second) take a shorter road to their
+// text: it must end where the general conversion ends, which is written
+// here once more from the rule itself.
+TEST(TexteReel, CentiemesCommeLaConversionGenerale) {
+    const auto selon_la_regle = [](double x) {
+        char t[64];
+        const double a = std::fabs(x);
+        const bool simple = a == 0.0 || (a >= 1e-4 && a < 1e16);
+        std::string s(t, std::to_chars(t, t + sizeof t, x,
+                                       simple ? std::chars_format::fixed
+                                              : std::chars_format::scientific)
+                             .ptr);
+        if (s.find('.') == std::string::npos) s.insert(std::min(s.find('e'), s.size()), ".0");
+        return s;
+    };
+    std::mt19937_64 alea(3);
+    std::uniform_int_distribution<long long> petits(-100000, 100000), grands(-(1LL << 53), 1LL << 53);
+    for (int i = 0; i < 300000; ++i) {
+        const long long n = i % 2 ? petits(alea) : grands(alea) >> (i % 40);
+        for (double x : {n / 100.0, n / 10.0, static_cast<double>(n), n / 100.0 + 1e-9, -0.0, 0.0}) {
+            ASSERT_EQ(texte_reel(x), selon_la_regle(x)) << n;
+        }
     }
 }
 
