@@ -196,6 +196,22 @@ void Classement::fermer() {
     }
 }
 
+bool Curseur::Verrou::prendre_avant(std::chrono::steady_clock::time_point echeance) {
+    std::unique_lock l(m_);
+    if (!libre_.wait_until(l, echeance, [this] { return !pris_; }))
+        return false;
+    pris_ = true;
+    return true;
+}
+
+void Curseur::Verrou::rendre() {
+    {
+        std::lock_guard l(m_);
+        pris_ = false;
+    }
+    libre_.notify_one();
+}
+
 // Holds the cursor's lock for one step and sets when that step stops
 // waiting. The lock is waited for within the same allowance, so the other
 // thread's step and another program's lock together cost at most one wait.
@@ -203,13 +219,13 @@ class Curseur::Etape {
 public:
     explicit Etape(Curseur& c) : c_(c) {
         const auto echeance = std::chrono::steady_clock::now() + attente_verrou;
-        if (!c_.verrou_.try_lock_until(echeance))
+        if (!c_.verrou_.prendre_avant(echeance))
             // The other thread's step outlasted the whole allowance: the
             // same plight, and the same words, as a file held too long.
             throw ErreurClassement(c_.c_.chemin_ + " : database is locked");
         c_.c_.echeance_ = echeance;
     }
-    ~Etape() { c_.verrou_.unlock(); }
+    ~Etape() { c_.verrou_.rendre(); }
     Etape(const Etape&) = delete;
     Etape& operator=(const Etape&) = delete;
 

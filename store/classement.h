@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -161,8 +162,22 @@ public:
 private:
     class Etape;
 
+    // The lock of the steps, whose wait can end at a given time. Made of a
+    // mutex and a condition rather than std::timed_mutex: ThreadSanitizer
+    // sees through these, not through the call a timed mutex makes.
+    class Verrou {
+    public:
+        bool prendre_avant(std::chrono::steady_clock::time_point echeance);
+        void rendre();
+
+    private:
+        std::mutex m_;
+        std::condition_variable libre_;
+        bool pris_ = false;
+    };
+
     Classement& c_;
-    std::timed_mutex verrou_;
+    Verrou verrou_;
 };
 
 // The process-wide connection and its cursor, opened by start-up.
