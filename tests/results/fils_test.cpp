@@ -276,13 +276,10 @@ TEST_P(FermetureSetup, AucuneEcritureNeCommenceApresLaFermeture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, FermetureSetup, testing::Values(Moment::textes, Moment::parcours),
+INSTANTIATE_TEST_SUITE_P(Moments, FermetureSetup,
+                         testing::Values(Moment::textes, Moment::lecture,
+                                         Moment::ecriture_bloquee, Moment::parcours),
                          nom_du_moment);
-// Today a close that comes between the record step's read and its write, or
-// while its write waits on another program's lock, still lets the write
-// land. These two are enabled once it no longer does.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Moments, FermetureSetup,
-                         testing::Values(Moment::lecture, Moment::ecriture_bloquee), nom_du_moment);
 
 TEST_F(Fils, RejouerLanceUneMancheDuMemeNom) {
     // The real hand-over, from the end of one round to the next.
