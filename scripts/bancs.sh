@@ -28,3 +28,5 @@ echo "=== $b/bench/menus/menus_demarrage_bench" | tee -a "$sortie"
 unset QT_QPA_PLATFORM
 echo "=== fermeture" | tee -a "$sortie"
 bash "$racine/bench/fermeture/fermeture.sh" "$b/zentiro" "$b/tests/commun/fermer_fenetre" "$racine/run" | tee -a "$sortie"
+echo "=== mémoire" | tee -a "$sortie"
+bash "$racine/bench/memoire/memoire.sh" "$b/zentiro" "$b/tests/commun/fermer_fenetre" "$racine/run" | tee -a "$sortie"

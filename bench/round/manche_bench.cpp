@@ -81,18 +81,27 @@ void liberer(const std::vector<pid_t>& pids) {
 
 struct Mesure {
     double rapport;
+    // From one number drawn to the next, in ms: the pause and what each
+    // tick adds to it. Its median is the tick as it mostly is, the total
+    // also carries the odd tick that another program's work delayed.
+    std::vector<double> tics;
     std::vector<double> touches, rates;
 };
 
 // One round from its launch to the hand-over, pressed every 20 ms (faster
 // than any hand) on the target or beside it while the ticks run.
 Mesure une_manche() {
-    horloge::time_point debut, fin;
-    canvas_cible->trace = [&](const QString& op) {
-        if (op == "+100") debut = horloge::now();
-        if (op == "+0") fin = horloge::now();
-    };
+    horloge::time_point debut, fin, precedent;
     Mesure m;
+    canvas_cible->trace = [&](const QString& op) {
+        if (!op.startsWith('+')) return;
+        const auto t = horloge::now();
+        if (op == "+100") debut = t;
+        else if (debut.time_since_epoch().count() && !fin.time_since_epoch().count())
+            m.tics.push_back(std::chrono::duration<double, std::milli>(t - precedent).count());
+        if (op == "+0") fin = t;
+        precedent = t;
+    };
     QTimer pressions;
     int n = 0;
     QObject::connect(&pressions, &QTimer::timeout, [&] {
@@ -115,15 +124,19 @@ Mesure une_manche() {
 }
 
 void rapporter(const char* machine, const std::vector<Mesure>& mesures) {
-    std::vector<double> rapports, touches, rates;
+    std::vector<double> rapports, tics, touches, rates;
     for (const Mesure& m : mesures) {
         rapports.push_back(m.rapport);
+        tics.insert(tics.end(), m.tics.begin(), m.tics.end());
         touches.insert(touches.end(), m.touches.begin(), m.touches.end());
         rates.insert(rates.end(), m.rates.begin(), m.rates.end());
     }
     std::fprintf(stderr, "horloge de manche, %s : durée des 100 tics / 10,000 s =", machine);
     for (double r : rapports) std::fprintf(stderr, " %.5f", r);
     std::fprintf(stderr, " ; médiane %.5f (cible <= 1.002)\n", centile(rapports, 0.5));
+    std::fprintf(stderr, "un tic, %s : médiane %.3f ms, p90 %.3f ms, p99 %.3f ms (%zu tics)\n",
+                 machine, centile(tics, 0.5), centile(tics, 0.9), centile(tics, 0.99),
+                 tics.size());
     std::fprintf(stderr,
                  "pression -> jugée, %s : %zu touchées p50 %.1f us p99 %.1f us ; %zu ratées p50 "
                  "%.1f us p99 %.1f us (cible p99 < 500 us)\n",
