@@ -9,6 +9,7 @@
 // player's output is redirected; results are written to stderr.
 #include "app/fenetre.h"
 #include "app/globaux.h"
+#include "bench/commun/plancher.h"
 #include "commun/acces.h"
 #include "menus/menu_p.h"
 #include "menus/textes_classement.h"
@@ -37,6 +38,11 @@
 
 namespace {
 
+// The ranking query, as the game runs it.
+constexpr const char* texte_classement =
+    "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
+    "ORDER BY Score DESC";
+
 QTemporaryDir* dossier = nullptr;
 
 // One store file per size, filled once per run; the game's connection then
@@ -51,19 +57,14 @@ void magasin(long n) {
     classement.ouvrir(chemin);
     if (!neuf) return;
     std::mt19937 alea(42);
-    const char* lettres[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-                             "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
-                             "é", "è", "à", "ç", "ß", "œ"};
-    std::uniform_int_distribution<int> longueur(5, 15), lettre(0, 31), touches(0, 60),
-        rates(0, 30);
+    std::uniform_int_distribution<int> touches(0, 60), rates(0, 30);
     sqlite3* db = essai::db(classement);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO players VALUES(?,?,?,?,?)", -1, &st, nullptr);
     long faites = 0;
     while (faites < n) {
-        std::string nom;
-        for (int i = longueur(alea); i > 0; --i) nom += lettres[lettre(alea)];
+        const std::string nom = banc::nom_au_hasard(alea);
         const int hit = touches(alea), miss = rates(alea);
         const double hps = calcul_hps(hit);
         sqlite3_bind_text(st, 1, nom.data(), int(nom.size()), SQLITE_TRANSIENT);
@@ -79,50 +80,6 @@ void magasin(long n) {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-// SQLite alone: the ranking query stepped, every column of every row read
-// in its own kind, nothing kept.
-long requete_nue() {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(essai::db(classement),
-                       "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
-                       "ORDER BY Score DESC",
-                       -1, &st, nullptr);
-    long n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < 5; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
-            case SQLITE_NULL: break;
-            default:
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
-            }
-        }
-        ++n;
-    }
-    sqlite3_finalize(st);
-    return n;
-}
-
-// Wall time, and the time this thread ran: on a shared machine the wall
-// clock also counts the other programs' turns.
-struct Instant {
-    std::chrono::steady_clock::time_point mur;
-    double cpu_ms;
-    static Instant maintenant() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return {std::chrono::steady_clock::now(), t.tv_sec * 1e3 + t.tv_nsec / 1e6};
-    }
-};
-struct Duree {
-    double mur_ms = 0, cpu_ms = 0;
-    void ajouter(const Instant& a, const Instant& b) {
-        mur_ms += std::chrono::duration<double, std::milli>(b.mur - a.mur).count();
-        cpu_ms += b.cpu_ms - a.cpu_ms;
-    }
-};
 
 // The diagnostic line of the last menu is thrown away before the next, so
 // the file stays one line long.
@@ -155,14 +112,15 @@ void detruire(std::shared_ptr<menu_P> m) {
 // machine's load weighs on them alike. The iteration's time is the menu's.
 void BM_TitreContreSQLite(benchmark::State& state) {
     magasin(state.range(0));
-    Duree nue, titre;
+    banc::Duree nue, titre;
     for (auto _ : state) {
         vider_sortie();
-        const Instant t0 = Instant::maintenant();
-        if (requete_nue() != state.range(0)) state.SkipWithError("nombre de lignes");
-        const Instant t1 = Instant::maintenant();
+        const banc::Instant t0 = banc::Instant::maintenant();
+        if (banc::pas_de_sqlite(essai::db(classement), texte_classement) != state.range(0))
+            state.SkipWithError("nombre de lignes");
+        const banc::Instant t1 = banc::Instant::maintenant();
         auto m = construire();
-        const Instant t2 = Instant::maintenant();
+        const banc::Instant t2 = banc::Instant::maintenant();
         if (tableau_de(*m)->model()->rowCount() != state.range(0)) state.SkipWithError("lignes");
         detruire(std::move(m));
         nue.ajouter(t0, t1);
@@ -183,29 +141,29 @@ BENCHMARK(BM_TitreContreSQLite)->Arg(100000)->Arg(1000000)->UseManualTime()
 // query run again), the diagnostic line formatted from them, then written.
 void BM_Parties(benchmark::State& state) {
     magasin(state.range(0));
-    Duree nue, curseur, paquet, diag, ecrit;
+    banc::Duree nue, curseur, paquet, diag, ecrit;
     for (auto _ : state) {
         vider_sortie();
-        Instant t0 = Instant::maintenant();
-        requete_nue();
-        Instant t1 = Instant::maintenant();
+        banc::Instant t0 = banc::Instant::maintenant();
+        banc::pas_de_sqlite(essai::db(classement), texte_classement);
+        banc::Instant t1 = banc::Instant::maintenant();
         nue.ajouter(t0, t1);
         cursor.parcourir_classement([](const LigneLue& l) {
             for (int c = 0; c < 5; ++c) benchmark::DoNotOptimize(l.genre(c));
         });
-        t0 = Instant::maintenant();
+        t0 = banc::Instant::maintenant();
         curseur.ajouter(t1, t0);
         TextesClassement t;
         cursor.parcourir_classement([&](const LigneLue& l) { t.ajouter(l); });
         t.terminer();
-        t1 = Instant::maintenant();
+        t1 = banc::Instant::maintenant();
         paquet.ajouter(t0, t1);
         const std::string ligne = texte_diag(t);
-        t0 = Instant::maintenant();
+        t0 = banc::Instant::maintenant();
         diag.ajouter(t1, t0);
         std::fwrite(ligne.data(), 1, ligne.size(), stdout);
         std::fflush(stdout);
-        t1 = Instant::maintenant();
+        t1 = banc::Instant::maintenant();
         ecrit.ajouter(t0, t1);
     }
     const double n = static_cast<double>(state.iterations());
@@ -256,7 +214,7 @@ void BM_Memoire(benchmark::State& state) {
     const double centaines = double(state.range(0)) / 100000.0;
     double par_100k = 0, lignes_100k = 0;
     // SQLite's page cache fills on the first query and stays: not ours.
-    requete_nue();
+    banc::pas_de_sqlite(essai::db(classement), texte_classement);
     for (auto _ : state) {
         base0 = double(tas());
         {

@@ -6,6 +6,7 @@
 // through SQLite's C API, each name read, nothing kept.
 #include "app/fenetre.h"
 #include "app/globaux.h"
+#include "bench/commun/plancher.h"
 #include "commun/acces.h"
 #include "selection/menu.h"
 #include "store/classement.h"
@@ -29,6 +30,9 @@
 
 namespace {
 
+// The name-list query, as the game runs it.
+constexpr const char* texte_liste_noms = "SELECT Pseudo FROM players ORDER BY Pseudo";
+
 QTemporaryDir* dossier = nullptr;
 
 // One store file per size, filled once per run. Names the rule would
@@ -41,10 +45,6 @@ void magasin(long n) {
     classement.ouvrir(chemin);
     if (!neuf) return;
     std::mt19937 hasard(42);
-    const char* lettres[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-                             "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
-                             "é", "è", "à", "ç", "ß", "œ"};
-    std::uniform_int_distribution<int> longueur(5, 15), lettre(0, 31);
     sqlite3* db = essai::db(classement);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -54,8 +54,7 @@ void magasin(long n) {
                        -1, &st, nullptr);
     long faites = 0;
     while (faites < n) {
-        std::string nom;
-        for (int i = longueur(hasard); i > 0; --i) nom += lettres[lettre(hasard)];
+        const std::string nom = banc::nom_au_hasard(hasard);
         sqlite3_bind_text(st, 1, nom.data(), int(nom.size()), SQLITE_TRANSIENT);
         sqlite3_step(st);
         faites += sqlite3_changes(db);
@@ -68,44 +67,11 @@ void magasin(long n) {
     cursor.requete_liste_noms();
 }
 
-// SQLite alone: the name-list query stepped, each name read, nothing kept.
-long requete_nue() {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(essai::db(classement), "SELECT Pseudo FROM players ORDER BY Pseudo", -1,
-                       &st, nullptr);
-    long n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-        benchmark::DoNotOptimize(sqlite3_column_bytes(st, 0));
-        ++n;
-    }
-    sqlite3_finalize(st);
-    return n;
-}
-
 void vider_evenements() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Wall time, and the time this thread ran: on a shared machine the wall
-// clock also counts the other programs' turns.
-struct Instant {
-    std::chrono::steady_clock::time_point mur;
-    double cpu_ms;
-    static Instant maintenant() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return {std::chrono::steady_clock::now(), t.tv_sec * 1e3 + t.tv_nsec / 1e6};
-    }
-};
-struct Duree {
-    double mur_ms = 0, cpu_ms = 0;
-    void ajouter(const Instant& a, const Instant& b) {
-        mur_ms += std::chrono::duration<double, std::milli>(b.mur - a.mur).count();
-        cpu_ms += b.cpu_ms - a.cpu_ms;
-    }
-};
 
 // affichageJoueurs (the query, the list filled, placed and linked to its
 // scroll bar), and the floor right before it in every iteration, so that the
@@ -113,17 +79,18 @@ struct Duree {
 // the view does at the next turn of the event loop, is timed apart.
 void BM_ListeContreSQLite(benchmark::State& etat) {
     magasin(etat.range(0));
-    Duree nue, liste, mise_en_page;
+    banc::Duree nue, liste, mise_en_page;
     for (auto _ : etat) {
         auto m = nouveau_menu(std::string());
         m->Choix_du_pseudo();
-        const Instant t0 = Instant::maintenant();
-        if (requete_nue() != etat.range(0)) etat.SkipWithError("nombre de noms");
-        const Instant t1 = Instant::maintenant();
+        const banc::Instant t0 = banc::Instant::maintenant();
+        if (banc::pas_de_sqlite(essai::db(classement), texte_liste_noms) != etat.range(0))
+            etat.SkipWithError("nombre de noms");
+        const banc::Instant t1 = banc::Instant::maintenant();
         m->affichageJoueurs();
-        const Instant t2 = Instant::maintenant();
+        const banc::Instant t2 = banc::Instant::maintenant();
         m->LB1->doItemsLayout();
-        const Instant t3 = Instant::maintenant();
+        const banc::Instant t3 = banc::Instant::maintenant();
         if (m->LB1->model()->rowCount() != etat.range(0)) etat.SkipWithError("liste");
         nue.ajouter(t0, t1);
         liste.ajouter(t1, t2);

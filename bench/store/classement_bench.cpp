@@ -1,6 +1,7 @@
 // The store's costs: one record step (the end of every round), and the
 // ranking query through the game's cursor next to SQLite's own stepping of
 // it, on real files under /tmp.
+#include "bench/commun/plancher.h"
 #include "commun/acces.h"
 #include "results/calcul.h"
 #include "results/record.h"
@@ -22,6 +23,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The ranking query, as the game runs it.
+constexpr const char* texte_classement =
+    "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
+    "ORDER BY Score DESC";
 
 // One folder for the whole run, removed at exit.
 struct Dossier {
@@ -147,32 +153,6 @@ std::string base_de(long n) {
     return faites[n] = fichier;
 }
 
-// SQLite alone: the ranking query stepped, every column of every row read
-// in its own kind, nothing kept. No leaderboard can be faster.
-long requete_nue(sqlite3* db) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score "
-                       "FROM players ORDER BY Score DESC",
-                       -1, &st, nullptr);
-    long n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < 5; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
-            case SQLITE_NULL: break;
-            default:
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
-            }
-        }
-        ++n;
-    }
-    sqlite3_finalize(st);
-    return n;
-}
-
 // The game's cursor (its lock, its wait allowance, each row read once and
 // handed over in place) next to the floor, both in every iteration so that
 // the machine's load weighs on them alike. The iteration's time is the
@@ -184,7 +164,7 @@ void curseur_contre_sqlite(benchmark::State& state) {
     double nue = 0, nous = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        if (requete_nue(essai::db(base)) != state.range(0))
+        if (banc::pas_de_sqlite(essai::db(base), texte_classement) != state.range(0))
             state.SkipWithError("nombre de lignes");
         const auto t1 = std::chrono::steady_clock::now();
         long n = 0;
