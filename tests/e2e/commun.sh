@@ -120,24 +120,41 @@ vivant() {
     [[ "$etat" != Z ]]
 }
 
-# Sends the window manager's close request and returns the milliseconds the
-# process took to end (fails past three times the limit).
-fermer_et_mesurer() {
+# Sends the window manager's close request and waits up to $1 ms for the
+# process to end; prints the milliseconds it took, or "vivant" if it still
+# runs then. Counted from the moment the request left, not from the start
+# of the small program that sends it.
+fermer_et_attendre() {
     local debut fin
-    # Counted from the moment the request left, not from the start of the
-    # small program that sends it.
     debut=$("$FERMER" "$FENETRE")
-    for _ in $(seq $((LIMITE_FERMETURE_MS * 3 / 2))); do
+    local limite=$((debut + $1 * 1000000))
+    while :; do
+        fin=$(date +%s%N)
         if ! vivant; then
-            fin=$(date +%s%N)
             wait "$JEU_PID" 2>/dev/null || true
             JEU_PID=""
             echo $(((fin - debut) / 1000000))
             return 0
         fi
+        if ((fin > limite)); then
+            echo vivant
+            return 0
+        fi
         sleep 0.002
     done
-    echouer "le jeu ne s'est pas arrêté $((LIMITE_FERMETURE_MS * 3)) ms après la demande de fermeture"
+}
+
+# The close request, and the milliseconds the process took to end; fails
+# past three times the limit.
+fermer_et_mesurer() {
+    local ms
+    ms=$(fermer_et_attendre $((LIMITE_FERMETURE_MS * 3)))
+    [[ "$ms" != vivant ]] ||
+        echouer "le jeu ne s'est pas arrêté $((LIMITE_FERMETURE_MS * 3)) ms après la demande de fermeture"
+    # The wait above ran in a subshell: reap the game here too.
+    wait "$JEU_PID" 2>/dev/null || true
+    JEU_PID=""
+    echo "$ms"
 }
 
 lignes_base() { sqlite3 "$(base)" "$1"; }

@@ -5,25 +5,10 @@
 source "$(dirname "$0")/commun.sh"
 demarrer_x
 
-# Sends the close request and waits for the process to end: as long as a
-# round that went on would need to reach its results and its record, so
-# that such a round is seen doing it. Prints the milliseconds the process
-# took to end, or "vivant" if it is still running then.
-fermer_et_suivre() {
-    local debut fin
-    debut=$("$FERMER" "$FENETRE")
-    for _ in $(seq 1600); do
-        if ! vivant; then
-            fin=$(date +%s%N)
-            wait "$JEU_PID" 2>/dev/null || true
-            JEU_PID=""
-            echo $(((fin - debut) / 1000000))
-            return 0
-        fi
-        sleep 0.01
-    done
-    echo vivant
-}
+# Sends the close request and waits for the process to end as long as a
+# round that went on would need to reach its results and its record, so that
+# such a round is seen doing it.
+fermer_et_suivre() { fermer_et_attendre 16000; }
 
 essayer() {
     local moment=$1 attente=$2 nom=$3 couleur=$4 ms
