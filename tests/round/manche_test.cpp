@@ -213,7 +213,9 @@ TEST_F(Manche, FinDeTempsEtClicsNeSeMelentPas) {
     // wholly judged (counted and logged) or wholly ignored.
     lancer_partie("bob");
     ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
-    int n = 0;
+    // From (1, 0): QTest reads the point (0, 0) as "the widget's centre",
+    // where the target may stand.
+    int n = 1;
     while (remis().empty() && n < 100000) {
         const int x = n % 1280, y = (n / 1280) % 720;
         auto c = cible_affichee();
