@@ -9,10 +9,12 @@
 #include "store/classement.h"
 #include "store/panne.h"
 #include "ui/pont.h"
+#include "ui/bureau.h"
 #include "ui/diag.h"
 #include "ui/polices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QWidget>
@@ -27,6 +29,10 @@ int demarrer_jeu() {
         classement.ouvrir("ClassementDesJoueurs.db");
     } catch (const ErreurClassement& e) {
         signaler_panne(e);
+        ui::avertir_bureau(std::string("Zentiro : ") + e.what(),
+                           "Remettez une sauvegarde de ClassementDesJoueurs.db dans " +
+                               QDir::currentPath().toStdString() +
+                               ", ou supprimez ce fichier pour repartir d'une base vide, puis relancez le jeu.");
         return 1;
     }
     remise() = remettre_resultat;

@@ -1,10 +1,12 @@
 #include "app/demarrage.h"
+#include "ui/bureau.h"
 #include "ui/diag.h"
 
 #include <QApplication>
 
 int main(int, char**) {
     ui::proteger_sorties();
+    ui::retenir_demarrage_bureau();
     // The game takes no command line. Qt reads options of its own from the
     // one it is given (-qwindowtitle, -platform, -style…), so it gets a
     // fixed program name and nothing else.

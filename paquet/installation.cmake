@@ -24,6 +24,8 @@ set(zentiro_paquet_sortie ${PROJECT_BINARY_DIR}/paquet)
 # The launcher, with the ways from its folder to the game and to the data.
 file(RELATIVE_PATH ZENTIRO_VERS_PROGRAMME /racine/${ZENTIRO_DOSSIER_LANCEUR}
      /racine/${ZENTIRO_DOSSIER_PROGRAMME}/zentiro)
+file(RELATIVE_PATH ZENTIRO_VERS_AVIS /racine/${ZENTIRO_DOSSIER_LANCEUR}
+     /racine/${ZENTIRO_DOSSIER_PROGRAMME}/zentiro-avis)
 file(RELATIVE_PATH ZENTIRO_VERS_DONNEES /racine/${ZENTIRO_DOSSIER_LANCEUR}
      /racine/${ZENTIRO_DOSSIER_DONNEES})
 configure_file(${zentiro_paquet_source}/zentiro.in ${zentiro_paquet_sortie}/zentiro @ONLY)
@@ -42,7 +44,7 @@ endfunction()
 zentiro_gzip(${zentiro_paquet_source}/zentiro.6.in ${zentiro_paquet_sortie}/zentiro.6)
 zentiro_gzip(${zentiro_paquet_source}/changelog.in ${zentiro_paquet_sortie}/changelog)
 
-install(TARGETS zentiro RUNTIME DESTINATION ${ZENTIRO_DOSSIER_PROGRAMME})
+install(TARGETS zentiro zentiro-avis RUNTIME DESTINATION ${ZENTIRO_DOSSIER_PROGRAMME})
 install(PROGRAMS ${zentiro_paquet_sortie}/zentiro DESTINATION ${ZENTIRO_DOSSIER_LANCEUR})
 # The store shipped in run/ is the game's own empty store, installed as it is.
 install(FILES ${PROJECT_SOURCE_DIR}/run/ClassementDesJoueurs.db

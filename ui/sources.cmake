@@ -1,5 +1,6 @@
 # Sources of ui/, appended to the core library.
 list(APPEND ZENTIRO_SOURCES
+  ui/bureau.cpp
   ui/canevas.cpp
   ui/couleurs.cpp
   ui/diag.cpp

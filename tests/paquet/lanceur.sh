@@ -55,12 +55,26 @@ fermer() {
     fermer_et_mesurer >/dev/null
 }
 
+mode_de() { stat -c %a "$1"; }
+
 # --- A fresh HOME: the folder is made and filled, the game runs there, and a
-# round with one miss and one hit is recorded in that folder's store.
+# round with one miss and one hit is recorded in that folder's store. The
+# folders made above the player's folder are private; the player's folder
+# has the modes the umask gives.
 demarrer_x
+umask 022
 lancer_jeu "$LANCEUR"
 joue_dans "$JOUEUR"
 comme_installe "$JOUEUR" "${FICHIERS[@]}"
+for d in "$HOME/.local" "$HOME/.local/share"; do
+    [[ $(mode_de "$d") == 700 ]] || echouer "$d créé en mode $(mode_de "$d") au lieu de 700"
+done
+[[ $(mode_de "$JOUEUR") == 755 ]] || echouer "$JOUEUR en mode $(mode_de "$JOUEUR") au lieu de 755"
+# Everything installed for the player is in the folder: the launcher's own
+# list of files has not fallen behind the install rules.
+(cd "$DONNEES" && find . -type f) | while read -r f; do
+    [[ -f "$JOUEUR/$f" ]] || echouer "$f installé mais pas copié dans $JOUEUR"
+done
 
 nouveau_nom "lanceur"
 valide=$(date +%s%N)
@@ -88,14 +102,21 @@ sleep 0.5
 fermer
 echo "premier lancement : manche enregistrée dans $JOUEUR"
 
-# --- The second start keeps the row, and the game reads it.
+# --- The second start keeps the row, and the game reads it. Meanwhile one
+# byte of the picture was changed in place and its date put back: same size,
+# same time, other content; it is the installed picture again.
 cp "$JOUEUR/ClassementDesJoueurs.db" "$T/apres_manche.db"
+touch -r "$JOUEUR/EcranTitre.png" "$T/date"
+printf '\x00' | dd of="$JOUEUR/EcranTitre.png" bs=1 seek=5000 conv=notrunc status=none
+touch -r "$T/date" "$JOUEUR/EcranTitre.png"
+cmp -s "$DONNEES/EcranTitre.png" "$JOUEUR/EcranTitre.png" && echouer "l'octet changé est déjà nul"
 lancer_jeu "$LANCEUR"
 joue_dans "$JOUEUR"
 cmp -s "$JOUEUR/ClassementDesJoueurs.db" "$T/apres_manche.db" || echouer "second lancement : la base a changé"
+comme_installe "$JOUEUR" EcranTitre.png
 grep -q lanceur "$TRAVAIL/sortie.txt" || echouer "second lancement : le classement ne montre pas lanceur"
 fermer
-echo "second lancement : ligne gardée"
+echo "second lancement : ligne gardée, image abîmée au même poids remise"
 
 # --- A store already there before the first start, under XDG_DATA_HOME: it
 # stays as it is, while a damaged picture and the missing sounds are copied,
@@ -116,6 +137,22 @@ comme_installe "$autre" EcranTitre.png Audio/music.mp3 Audio/gmSound.wav
 sans_temporaire "$autre"
 fermer
 echo "base déjà là : gardée ; image et sons remis, vieille copie partielle enlevée"
+
+# --- The player's folder is a symbolic link to where the files live: the
+# game runs there, and old half copies are swept there too.
+export XDG_DATA_HOME="$T/lien"
+mkdir -p "$XDG_DATA_HOME" "$T/ailleurs"
+cp -a "$autre/." "$T/ailleurs/"
+ln -s "$T/ailleurs" "$XDG_DATA_HOME/zentiro"
+for f in .zentiro.Ef34Gh Audio/.zentiro.Ij56Kl; do
+    head -c 1000 "$DONNEES/Audio/music.mp3" >"$T/ailleurs/$f"
+    touch -d '-5 min' "$T/ailleurs/$f"
+done
+lancer_jeu "$LANCEUR"
+joue_dans "$T/ailleurs"
+sans_temporaire "$T/ailleurs"
+fermer
+echo "dossier du joueur par un lien : vieilles copies partielles enlevées"
 
 # --- Refusals: the launcher alone, which must end with status 1 and one
 # line on stderr naming the folder, without starting the game (a game
