@@ -1,6 +1,10 @@
 #include "ui/bureau.h"
 
 #include <QDBusConnection>
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QWidget>
 #include <QDBusMessage>
 #include <QString>
 #include <QStringList>
@@ -117,6 +121,19 @@ void notifier(const std::string& ligne, const std::string& conseil) {
 }
 
 }  // namespace
+
+void donner_identite(QWidget* fenetre) {
+    // The installed menu entry is zentiro.desktop.
+    QGuiApplication::setDesktopFileName("zentiro");
+    // The icon files are built into the program, the very ones the package
+    // installs in the hicolor theme: the window has them wherever the game
+    // was installed or built, whatever icon theme the desktop uses, and
+    // without a search through the theme's folders before the first frame.
+    QIcon icone;
+    const QDir dossier(":/icones");
+    for (const QString& nom : dossier.entryList(QDir::Files)) icone.addFile(dossier.filePath(nom));
+    fenetre->setWindowIcon(icone);
+}
 
 void retenir_demarrage_bureau() {
     if (defini("DESKTOP_STARTUP_ID")) identifiant_x11 = std::getenv("DESKTOP_STARTUP_ID");

@@ -6,7 +6,14 @@
 // cursor, the spinning task-bar entry) is ended instead of left to time out.
 #include <string>
 
+class QWidget;
+
 namespace ui {
+
+// The game's identity on the desktop, given to its main window: the icon of
+// its menu entry at every size it is installed in, and the menu entry's
+// name, by which task bars and Wayland compositors pair window and entry.
+void donner_identite(QWidget* fenetre);
 
 // First thing in main, before Qt reads and clears them: keeps the start-up
 // identifiers the desktop gave this process.
