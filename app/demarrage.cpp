@@ -14,6 +14,7 @@
 #include "ui/polices.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QDir>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -21,13 +22,35 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <thread>
 
 
 int demarrer_jeu() {
     ui::ouvrir();
+    // The audio (its libraries, the device, the two cues) comes up on a
+    // thread of its own while this one opens the store and builds the
+    // window and the title menu: none of it is needed for the first frame.
+    // The title music then starts on this thread, from the event loop,
+    // which runs once the title is shown: with the first frame if the
+    // audio was ready by then, as soon as it is otherwise; never once the
+    // window is closed.
+    // The title picture is decoded on another, for the same reason; only
+    // making a screen picture of it must be done here.
+    auto image = std::async(std::launch::async, [] {
+        QImage i;
+        i.load("EcranTitre.png");
+        return i;
+    });
+    std::thread audio([] {
+        demarrer_audio();
+        QMetaObject::invokeMethod(
+            qApp, [] { if (jeu) jouer_musique(); }, Qt::QueuedConnection);
+    });
     try {
         classement.ouvrir("ClassementDesJoueurs.db");
     } catch (const ErreurClassement& e) {
+        audio.join();
         signaler_panne(e);
         ui::avertir_bureau(std::string("Zentiro : ") + e.what(),
                            "Remettez une sauvegarde de ClassementDesJoueurs.db dans " +
@@ -48,12 +71,16 @@ int demarrer_jeu() {
     QPixmapCache::setCacheLimit(512);
     creer_fenetre();
     fond = new QPixmap;
-    if (!fond->load("EcranTitre.png"))
+    const QImage decodee = image.get();
+    if (decodee.isNull())
         ui::signaler("image de titre illisible (EcranTitre.png)");
-    demarrer_audio();
-    music();
+    else
+        fond->convertFromImage(decodee);
+    // What music does, the music left to the audio thread above.
+    start_Menu();
     jeu->show();
     const int code = QApplication::exec();
+    audio.join();
     // arretson scheduled the window's deletion; carry it out before leaving.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     attendre_fils();

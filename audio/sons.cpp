@@ -2,8 +2,7 @@
 
 #include "ui/diag.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "audio/bibliotheque.h"
 
 #include <mutex>
 #include <string>
@@ -29,7 +28,7 @@ bool coupe = false;
 constexpr int taille_tampon = 1024;
 
 void avertir(const char* quoi) {
-    ui::signaler(std::string("son indisponible (") + quoi + ") : " + SDL_GetError());
+    ui::signaler(std::string("son indisponible (") + quoi + ") : " + sdl::SDL_GetError());
 }
 
 // Under the lock. With both cues freed, no later request has anything to
@@ -39,11 +38,11 @@ void taire() {
         return;
     // Both halts wait for the mixing callback in progress: when they return,
     // the next buffer the device gets is silence.
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_FreeMusic(musique_titre);
+    sdl::Mix_HaltChannel(-1);
+    sdl::Mix_HaltMusic();
+    sdl::Mix_FreeMusic(musique_titre);
     musique_titre = nullptr;
-    Mix_FreeChunk(gmS);
+    sdl::Mix_FreeChunk(gmS);
     gmS = nullptr;
     coupe = true;
 }
@@ -53,9 +52,9 @@ void taire() {
 // the game's shut-down only silences (couper_son) and leaves the device to
 // the end of the process.
 void fermer() {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_Quit();
+    sdl::Mix_CloseAudio();
+    sdl::Mix_Quit();
+    sdl::SDL_Quit();
     ouvert = false;
     coupe = false;
 }
@@ -70,32 +69,37 @@ void demarrer_audio() {
     // from a closed device, as the first time.
     if (ouvert)
         fermer();
+    std::string raison;
+    if (!sdl::charger(raison)) {
+        ui::signaler("son indisponible (SDL audio) : " + raison);
+        return;
+    }
     // SDL would otherwise turn SIGINT and SIGTERM into events that nobody
     // reads here, and the game would no longer stop when asked to.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_AUDIO) != 0) {
+    sdl::SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl::SDL_Init(SDL_INIT_AUDIO) != 0) {
         avertir("SDL audio");
-        SDL_Quit();
+        sdl::SDL_Quit();
         return;
     }
     // Loads the MP3 decoder up front; should it be missing, loading the
     // music below fails and says so.
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
+    sdl::Mix_Init(MIX_INIT_MP3);
+    if (sdl::Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
                       taille_tampon) != 0) {
         avertir("sortie audio");
-        Mix_Quit();
-        SDL_Quit();
+        sdl::Mix_Quit();
+        sdl::SDL_Quit();
         return;
     }
     ouvert = true;
-    musique_titre = Mix_LoadMUS("Audio/music.mp3");
+    musique_titre = sdl::Mix_LoadMUS("Audio/music.mp3");
     if (!musique_titre)
         avertir("Audio/music.mp3");
     // Opened apart from the decoding so that a missing file is reported as
     // such, not as the decoder's complaint about a null source.
-    SDL_RWops* wav = SDL_RWFromFile("Audio/gmSound.wav", "rb");
-    gmS = wav ? Mix_LoadWAV_RW(wav, 1) : nullptr;
+    SDL_RWops* wav = sdl::SDL_RWFromFile("Audio/gmSound.wav", "rb");
+    gmS = wav ? sdl::Mix_LoadWAV_RW(wav, 1) : nullptr;
     if (!gmS)
         avertir("Audio/gmSound.wav");
 }
@@ -104,20 +108,20 @@ void jouer_musique() {
     std::lock_guard garde(verrou);
     // 0 loops: played once, then silence (SDL_mixer also reads 1 as once).
     if (ouvert && musique_titre)
-        Mix_PlayMusic(musique_titre, 0);
+        sdl::Mix_PlayMusic(musique_titre, 0);
 }
 
 void arreter_musique() {
     std::lock_guard garde(verrou);
     if (ouvert)
-        Mix_HaltMusic();
+        sdl::Mix_HaltMusic();
 }
 
 void jouer_gmS() {
     std::lock_guard garde(verrou);
     // -1: the first free channel; when all are busy the cue is skipped.
     if (ouvert && gmS)
-        Mix_PlayChannel(-1, gmS, 0);
+        sdl::Mix_PlayChannel(-1, gmS, 0);
 }
 
 void couper_son() {

@@ -86,12 +86,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZENTIRO_MAINTENEUR})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links come from dpkg-shlibdeps. Two needs do not
+# The libraries the program links come from dpkg-shlibdeps. Some needs do not
 # show in the binary: the X11 platform plugin of Qt (only recommended
-# by Qt's GUI library, and without it no window opens), and the Liberation
-# fonts the screens are drawn with.
+# by Qt's GUI library, and without it no window opens), the Liberation
+# fonts the screens are drawn with, and SDL2 with SDL2_mixer, which the
+# audio loads when it starts (Mix_PlayChannel is a function of its own from
+# SDL2_mixer 2.6 on).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-liberation, libsdl2-2.0-0 (>= 2.0.12), libsdl2-mixer-2.0-0 (>= 2.6.0)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS sqlite3)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
