@@ -26,6 +26,8 @@ gbench "$b/bench/menus/menus_bench"
 echo "=== $b/bench/menus/menus_demarrage_bench" | tee -a "$sortie"
 "$b/bench/menus/menus_demarrage_bench" 2>&1 | grep -v XDG_RUNTIME | tee -a "$sortie"
 unset QT_QPA_PLATFORM
+echo "=== démarrage vu de l'extérieur" | tee -a "$sortie"
+bash "$racine/bench/demarrage/demarrage.sh" "$b" "$racine/run" 2>&1 | grep -v XDG_RUNTIME | tee -a "$sortie"
 echo "=== fermeture" | tee -a "$sortie"
 bash "$racine/bench/fermeture/fermeture.sh" "$b/zentiro" "$b/tests/commun/fermer_fenetre" "$racine/run" | tee -a "$sortie"
 echo "=== mémoire" | tee -a "$sortie"

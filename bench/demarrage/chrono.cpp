@@ -5,7 +5,8 @@
 //
 //   chrono FOLDER ROUNDS NAME=COMMAND [NAME=COMMAND...]
 //
-// Every command runs in FOLDER (which holds EcranTitre.png), once unmeasured
+// Every command runs in FOLDER (which holds EcranTitre.png), or in the
+// folder DIR when it begins with "cd=DIR ", once unmeasured
 // to warm the caches, then ROUNDS times, the commands one right after the
 // other in each round, so that a busy moment of the machine weighs on all of
 // them. Prints each command's median and, for every command after the
@@ -71,10 +72,16 @@ double un_demarrage(const std::string& ligne) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // Words split at spaces, no shell in between: only the command is timed.
     std::vector<std::string> mots;
+    std::string dossier;
     for (std::size_t i = 0; i < ligne.size();) {
         const std::size_t j = std::min(ligne.find(' ', i), ligne.size());
         if (j > i) mots.push_back(ligne.substr(i, j - i));
         i = j + 1;
+    }
+    if (!mots.empty() && mots[0].rfind("cd=", 0) == 0) {
+        dossier = mots[0].substr(3);
+        mots.erase(mots.begin());
+        posix_spawn_file_actions_addchdir_np(&actions, dossier.c_str());
     }
     std::vector<char*> argv;
     for (auto& m : mots) argv.push_back(m.data());

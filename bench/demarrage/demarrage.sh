@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Starts timed from outside, in a private X server with no window manager:
+# from the spawn of a command to the title picture read back from its window.
+# - the installed launcher with a prepared player's folder, the game started
+#   directly in that folder, and a bare Qt window drawing the same picture and
+#   title in the same faces: ratios to the bare window, and what the launcher
+#   adds to the game started directly;
+# - the game with 100 000 stored players against the game with none, next to
+#   SQLite's own stepping of the ranking query on that store.
+# Usage: demarrage.sh BUILD_DIR RUN_DIR [ROUNDS]
+set -euo pipefail
+construit=$(readlink -f "$1")
+run=$(readlink -f "$2")
+tours=${3:-20}
+T=$(mktemp -d)
+XVFB_PID=""
+trap '[[ -z "$XVFB_PID" ]] || kill "$XVFB_PID" 2>/dev/null; rm -rf "$T"' EXIT
+chrono="$construit/bench/demarrage/demarrage_chrono"
+fenetre="$construit/bench/menus/fenetre_minimale"
+
+cmake --install "$construit" --prefix "$T/prefixe" >/dev/null
+lanceur="$T/prefixe/games/zentiro"
+jeu="$T/prefixe/lib/games/zentiro/zentiro"
+
+n=$((RANDOM % 400 + 1200))
+while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$n" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
+export XDG_RUNTIME_DIR="$T/execution"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The prepared folder: the launcher's first start makes and fills it.
+export HOME="$T/maison"
+mkdir "$HOME"
+unset XDG_DATA_HOME
+timeout 5 "$lanceur" >/dev/null 2>&1 || true
+joueur="$HOME/.local/share/zentiro"
+[[ -f "$joueur/ClassementDesJoueurs.db" ]] || { echo "le lanceur n'a pas préparé $joueur" >&2; exit 1; }
+
+echo "démarrage jusqu'à l'écran titre peint, $tours tours :"
+"$chrono" "$joueur" "$tours" "fenêtre Qt, même titre=$fenetre --titre" "jeu lancé directement=$jeu" \
+    "jeu par le lanceur=$lanceur"
+echo "ce qu'ajoute le lanceur :"
+"$chrono" "$joueur" "$tours" "jeu lancé directement=$jeu" "jeu par le lanceur=$lanceur"
+
+# 100 000 players in a copy of the folder, best rounds spread as in play.
+grand="$T/grand"
+cp -a "$joueur" "$grand"
+sqlite3 "$grand/ClassementDesJoueurs.db" "
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+INSERT INTO players SELECT 'joueur' || i, abs(random() % 60), abs(random() % 20),
+    abs(random() % 60) / 10.0, abs(random() % 40000) / 100.0 FROM n;"
+echo "100 000 joueurs :"
+"$chrono" "$joueur" "$tours" "jeu, aucun joueur=$jeu" "jeu, 100 000 joueurs=cd=$grand $jeu"
+echo "  SQLite seul, requête du classement sur 100 000 joueurs : $("$construit/bench/demarrage/demarrage_pas_sqlite" "$grand/ClassementDesJoueurs.db") ms (médiane de 7)"
