@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -28,29 +29,18 @@
 
 int demarrer_jeu() {
     ui::ouvrir();
-    // The audio (its libraries, the device, the two cues) comes up on a
-    // thread of its own while this one opens the store and builds the
-    // window and the title menu: none of it is needed for the first frame.
-    // The title music then starts on this thread, from the event loop,
-    // which runs once the title is shown: with the first frame if the
-    // audio was ready by then, as soon as it is otherwise; never once the
-    // window is closed.
-    // The title picture is decoded on another, for the same reason; only
-    // making a screen picture of it must be done here.
+    // The title picture is decoded on a thread of its own while this one
+    // opens the store and builds the window; only making a screen picture
+    // of it must be done here.
     auto image = std::async(std::launch::async, [] {
         QImage i;
         i.load("EcranTitre.png");
         return i;
     });
-    std::thread audio([] {
-        demarrer_audio();
-        QMetaObject::invokeMethod(
-            qApp, [] { if (jeu) jouer_musique(); }, Qt::QueuedConnection);
-    });
+    std::thread audio;
     try {
         classement.ouvrir("ClassementDesJoueurs.db");
     } catch (const ErreurClassement& e) {
-        audio.join();
         signaler_panne(e);
         ui::avertir_bureau(std::string("Zentiro : ") + e.what(),
                            "Remettez une sauvegarde de ClassementDesJoueurs.db dans " +
@@ -76,11 +66,18 @@ int demarrer_jeu() {
         ui::signaler("image de titre illisible (EcranTitre.png)");
     else
         fond->convertFromImage(decodee);
-    // What music does, the music left to the audio thread above.
     start_Menu();
     jeu->show();
+    // The audio (SDL2 and SDL2_mixer with their decoders, some forty
+    // libraries to load, the device, the two cues) is the largest part of
+    // the start that the first frame does not need. It comes up on a thread
+    // once the event loop runs, that is with the title's first frame, so it
+    // never competes with it for the processor. The title music is asked
+    // for now, with the title, and starts as soon as the audio is open.
+    jouer_musique();
+    QTimer::singleShot(0, [&audio] { audio = std::thread(demarrer_audio); });
     const int code = QApplication::exec();
-    audio.join();
+    if (audio.joinable()) audio.join();
     // arretson scheduled the window's deletion; carry it out before leaving.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     attendre_fils();

@@ -22,6 +22,9 @@ std::mutex verrou;
 bool ouvert = false;
 // couper_son has silenced everything; the device is still open.
 bool coupe = false;
+// The title music was asked for before the audio was open: the game starts
+// the audio after its first frame, and asks for the music with that frame.
+bool musique_attendue = false;
 
 // About 23 ms of sound: large enough not to crackle on a busy desktop,
 // small enough that the round-start sound is heard with the countdown.
@@ -102,6 +105,9 @@ void demarrer_audio() {
     gmS = wav ? sdl::Mix_LoadWAV_RW(wav, 1) : nullptr;
     if (!gmS)
         avertir("Audio/gmSound.wav");
+    if (musique_attendue && musique_titre)
+        sdl::Mix_PlayMusic(musique_titre, 0);
+    musique_attendue = false;
 }
 
 void jouer_musique() {
@@ -109,10 +115,13 @@ void jouer_musique() {
     // 0 loops: played once, then silence (SDL_mixer also reads 1 as once).
     if (ouvert && musique_titre)
         sdl::Mix_PlayMusic(musique_titre, 0);
+    else if (!ouvert)
+        musique_attendue = true;
 }
 
 void arreter_musique() {
     std::lock_guard garde(verrou);
+    musique_attendue = false;
     if (ouvert)
         sdl::Mix_HaltMusic();
 }
@@ -126,11 +135,13 @@ void jouer_gmS() {
 
 void couper_son() {
     std::lock_guard garde(verrou);
+    musique_attendue = false;
     taire();
 }
 
 void couper_audio() {
     std::lock_guard garde(verrou);
+    musique_attendue = false;
     if (!ouvert)
         return;
     taire();

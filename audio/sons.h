@@ -13,7 +13,9 @@ typedef struct _Mix_Music Mix_Music;
 // cannot be had writes one warning line to stderr. Nothing when already open,
 // unless couper_son has shut it down: then all of it starts afresh.
 void demarrer_audio();
-// Title music from its beginning, once.
+// Title music from its beginning, once. Asked for before demarrer_audio has
+// opened the mixer, it starts as soon as the mixer is open, unless
+// arreter_musique, couper_son or couper_audio comes first.
 void jouer_musique();
 // Halts the title music; nothing when it is not playing.
 void arreter_musique();
