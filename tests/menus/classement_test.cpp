@@ -1,5 +1,6 @@
 // The leaderboard screen: its rows as the store ranks them, its table and
 // scroll bar, its diagnostic line, and a store that cannot be read.
+#include "commun/capture.h"
 #include "commun/acces.h"
 #include "commun/texte_coupe.h"
 #include "outils.h"
@@ -158,7 +159,7 @@ TEST_F(EcranClassement, BarreEtTableauDefilentEnsemble) {
 TEST_F(EcranClassement, LignesEcritesUneFoisSurUneLigne) {
     testing::internal::CaptureStdout();
     auto vide = titre();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[]\n");
+    EXPECT_EQ(essai::sortie_capturee(), "[]\n");
     EXPECT_EQ(tableau(vide->F2)->model()->rowCount(), 0);
 
     cursor.insertion_record("alice", 20, 0, 2.0, 40.0);
@@ -168,7 +169,7 @@ TEST_F(EcranClassement, LignesEcritesUneFoisSurUneLigne) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testing::internal::CaptureStdout();
     start_Menu();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(essai::sortie_capturee(),
               "[('alice', 20, 0, 2.0, 40.0), ('l\\'as', 13, 4, 1.3, 14.3), ('rien', 0, 5, 0.0, -0.0)]\n");
 }
 
@@ -178,8 +179,8 @@ TEST_F(EcranClassement, MagasinIlisibleTableVide) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     auto m = titre();
-    const std::string erreurs = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::string erreurs = essai::erreurs_capturees();
+    EXPECT_EQ(essai::sortie_capturee(), "");
     EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
     EXPECT_TRUE(m->F1->isVisible());
     cliquer(bouton(m->F1, "Classement"));

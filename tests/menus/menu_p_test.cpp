@@ -1,5 +1,6 @@
 // The title menu: its screens, the moves between them, "Jouer" and
 // "Quitter le jeu", through the real buttons.
+#include "commun/capture.h"
 #include "commun/lecture_canevas.h"
 #include "outils.h"
 
@@ -134,7 +135,7 @@ TEST_F(TitreMenu, AllersRetoursSansReconstruireNiRelire) {
         EXPECT_EQ(visibles(*m), (std::vector<bool>{true, false, false}));
     }
     // Reading the store again would have printed its rows again.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(essai::sortie_capturee(), "");
     EXPECT_EQ(t->model(), modele);
     const std::vector<std::vector<QWidget*>> apres = {enfants(m->F1), enfants(m->F2), enfants(m->F4)};
     EXPECT_EQ(apres, avant);

@@ -1,6 +1,7 @@
 // The results screen and the click-path screen as the player sees them:
 // figures, record notice, the path's items in their stacking order, and
 // moving between the two screens.
+#include "commun/capture.h"
 #include "commun/acces.h"
 #include "commun/lecture_canevas.h"
 #include "resultats.h"
@@ -251,13 +252,13 @@ TEST_F(Ecrans, DetailsEtRetourNeRedessinentRien) {
         QTest::mouseClick(s->B4, Qt::LeftButton);
         const bool retour = s->F1->isVisible() && !s->F2->isVisible();
         if (!details || !retour) {
-            testing::internal::GetCapturedStdout();
+            essai::sortie_capturee();
             FAIL() << "tour " << tour << (details ? "" : " : Détails")
                    << (retour ? "" : " : Retour");
         }
     }
     // Nothing recomputed: no diagnostic print comes again.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(essai::sortie_capturee(), "");
     EXPECT_EQ(resume(*s->C1), avant1);
     EXPECT_EQ(resume(*s->C2), avant2);
 }
@@ -293,7 +294,7 @@ TEST_F(Ecrans, ImpressionsDeDiagnostic) {
     testing::internal::CaptureStdout();
     auto s = resultats_de("zoé", 20, 3,
                           journal({{{100, 100}, Issue::touché}, {{200, 150}, Issue::raté}}));
-    const std::string sortie = testing::internal::GetCapturedStdout();
+    const std::string sortie = essai::sortie_capturee();
     EXPECT_EQ(sortie,
               "2.0\n"
               "20 3\n"
@@ -312,7 +313,7 @@ TEST_F(Ecrans, EchecDuClassementLeJeuContinueSansAvis) {
               SQLITE_OK);
     testing::internal::CaptureStderr();
     auto s = resultats_de("zoé", 20, 3, journal({{{100, 100}, Issue::touché}}));
-    const std::string erreurs = testing::internal::GetCapturedStderr();
+    const std::string erreurs = essai::erreurs_capturees();
     sqlite3_exec(essai::db(classement), "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
     ASSERT_TRUE(s);
 
