@@ -6,5 +6,6 @@ list(APPEND ZENTIRO_SOURCES
   ui/entrees.cpp
   ui/polices.cpp
   ui/pont.cpp
+  ui/sortie.cpp
   ui/style.cpp
   ui/widgets.cpp)
