@@ -165,13 +165,14 @@ void Canevas::sur_clic(Clic gestionnaire) { clic_ = std::move(gestionnaire); }
 void Canevas::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && clic_) {
         // The press is judged at the centre of the screen pixel pressed.
-        // Qt gives that pixel's corner in logical pixels; at scale 2 the
-        // right half of a logical pixel starts at .5, which rounding would
-        // give to the next pixel over, and the outline's outermost pixels
-        // would miss at scale 2 while they hit at scale 1.
+        // Its corner, in logical pixels, falls on .5 for the right half of
+        // a logical pixel at scale 2. Rounded to the next pixel over, as
+        // the event's widget position already is, the outline's outermost
+        // pixels would miss at scale 2 while they hit at scale 1; the
+        // global position keeps the fraction.
+        const QPointF ici = viewport()->mapFromGlobal(e->globalPosition());
         const qreal demi = 0.5 / viewport()->devicePixelRatioF();
-        const QPointF p = mapToScene(QPoint(qFloor(e->position().x() + demi),
-                                            qFloor(e->position().y() + demi)));
+        const QPointF p = mapToScene(QPoint(qFloor(ici.x() + demi), qFloor(ici.y() + demi)));
         // Copied first: a handler may install another one while it runs.
         Clic c = clic_;
         c(int(p.x()), int(p.y()));

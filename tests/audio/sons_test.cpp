@@ -114,7 +114,7 @@ TEST_F(Sons, ChaqueOperationDansChaqueOrdre) {
     poser(mp3_silencieux(200), wav_bip(0.3));
     tout_sans_effet(); // nothing open yet
 
-    testing::internal::CaptureStderr();
+    essai::capturer_erreurs();
     demarrer_audio();
     demarrer_audio(); // already open: nothing
     EXPECT_EQ(essai::erreurs_capturees(), "");
@@ -204,7 +204,7 @@ TEST_F(Sons, ManqueDeuxFichiersSilencieuxEtDeuxAvertissements) {
         SCOPED_TRACE(c.nom);
         if (c.poser)
             poser(c.musique, c.bip);
-        testing::internal::CaptureStderr();
+        essai::capturer_erreurs();
         demarrer_audio();
         const std::string erreurs = essai::erreurs_capturees();
         EXPECT_TRUE(essai::audio_ouvert());
@@ -245,7 +245,7 @@ TEST_F(Sons, SansPeripheriqueLeJeuResteMuet) {
         SCOPED_TRACE(c.pilote);
         setenv("SDL_AUDIODRIVER", c.pilote, 1);
         if (c.fichier) setenv("SDL_DISKAUDIOFILE", c.fichier, 1);
-        testing::internal::CaptureStderr();
+        essai::capturer_erreurs();
         demarrer_audio();
         const std::string erreurs = essai::erreurs_capturees();
         unsetenv("SDL_DISKAUDIOFILE");
@@ -299,7 +299,7 @@ TEST(SonsDuJeu, LesFichiersDeRunSeDecodent) {
                      << (run ? run : "non défini") << ")";
     const fs::path avant = fs::current_path();
     fs::current_path(run);
-    testing::internal::CaptureStderr();
+    essai::capturer_erreurs();
     demarrer_audio();
     EXPECT_EQ(essai::erreurs_capturees(), "");
     ASSERT_NE(musique_titre, nullptr);

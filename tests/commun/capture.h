@@ -1,6 +1,7 @@
 #pragma once
-// What the game printed since CaptureStdout/CaptureStderr. The prints are
-// written by a thread of their own: they are waited for before reading.
+// Capturing what the game prints. The prints are written by a thread of
+// their own: what was printed before the capture is waited for before it
+// starts, and what was printed during it, before it is read.
 #include "ui/diag.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,16 @@
 #include <string>
 
 namespace essai {
+
+inline void capturer_sortie() {
+    EXPECT_TRUE(ui::vider_traces());
+    testing::internal::CaptureStdout();
+}
+
+inline void capturer_erreurs() {
+    EXPECT_TRUE(ui::vider_traces());
+    testing::internal::CaptureStderr();
+}
 
 inline std::string sortie_capturee() {
     EXPECT_TRUE(ui::vider_traces());

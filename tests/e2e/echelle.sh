@@ -3,7 +3,7 @@
 # scale of a high-density screen (QT_SCALE_FACTOR 1, 1.5 and 2): the
 # outermost drawn pixels of the right and bottom edges of the outline hit,
 # those of the left and top edges, drawn one pixel outside the target's
-# corners, miss. A hit moves the target, a miss leaves it.
+# corners, miss.
 ECRAN=2600x1500x24
 source "$(dirname "$0")/commun.sh"
 demarrer_x
@@ -27,9 +27,9 @@ for echelle in 1 1.5 2; do
 
     touchees=0
     ratees=0
+    capturer "$TRAVAIL/cible.png"
     for bord in gauche droite haut bas; do
-        capturer "$TRAVAIL/avant.png"
-        read -r x y w h <<<"$(zone_couleur "$TRAVAIL/avant.png" "#d05e82")"
+        read -r x y w h <<<"$(zone_couleur "$TRAVAIL/cible.png" "#d05e82")"
         [[ -n "${w:-}" ]] || echouer "$echelle : pas de cible"
         case $bord in
         gauche) px=$x; py=$((y + h / 2)); attendu=ratée ;;
@@ -37,15 +37,25 @@ for echelle in 1 1.5 2; do
         haut) px=$((x + w / 2)); py=$y; attendu=ratée ;;
         bas) px=$((x + w / 2)); py=$((y + h - 1)); attendu=touchée ;;
         esac
+        # The game prints each judged press: "non" for a miss, the ticks
+        # left for a hit.
+        avant=$(wc -l <"$TRAVAIL/sortie.txt")
         xdotool mousemove --sync $((ORIGINE_X + px)) $((ORIGINE_Y + py)) click 1
-        sleep 0.2
-        capturer "$TRAVAIL/apres.png"
-        if [[ "$(zone_couleur "$TRAVAIL/apres.png" "#d05e82")" == "$x $y $w $h" ]]; then
+        for _ in $(seq 100); do
+            (($(wc -l <"$TRAVAIL/sortie.txt") > avant)) && break
+            sleep 0.02
+        done
+        premiere=$(tail -n +$((avant + 1)) "$TRAVAIL/sortie.txt" | head -1)
+        [[ -n "$premiere" ]] || echouer "$echelle : bord $bord : pression non jugée"
+        if [[ "$premiere" == non ]]; then
             verdict=ratée
             ratees=$((ratees + 1))
         else
             verdict=touchée
             touchees=$((touchees + 1))
+            # A hit moves the target.
+            sleep 0.1
+            capturer "$TRAVAIL/cible.png"
         fi
         echo "échelle $echelle, bord $bord (pixel $px, $py de la cible $x $y $w×$h) : $verdict"
         [[ "$verdict" == "$attendu" ]] || { echo "  attendu : $attendu"; echecs=$((echecs + 1)); }

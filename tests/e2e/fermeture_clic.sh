@@ -2,7 +2,8 @@
 # A left click that arrives together with the close request (Alt+F4 or the
 # task bar at the moment of a click): on the title, on the selection screen,
 # during the ticks and on the results, the game always ends, with status 0,
-# in its usual close time, and never reacts to the click.
+# in its usual close time, and never reacts to the click: no screen prints
+# what it prints when it reacts.
 source "$(dirname "$0")/commun.sh"
 demarrer_x
 
@@ -12,7 +13,12 @@ essais=0
 # Sends the close request and a click at (x, y) of the window in one flush,
 # then checks how the process ended.
 fermer_en_cliquant() {
-    local moment=$1 x=$2 y=$3 debut fin ms code
+    local moment=$1 x=$2 y=$3 debut fin ms code avant
+    # Every screen prints when it reacts to a press (a judged press, the
+    # title's ranking, a list of names): what was printed so far is the
+    # measure of a reaction.
+    sleep 0.3
+    avant=$(wc -l <"$TRAVAIL/sortie.txt")
     debut=$("$FERMER" "$FENETRE" $((ORIGINE_X + x)) $((ORIGINE_Y + y)))
     while vivant; do
         fin=$(date +%s%N)
@@ -36,6 +42,10 @@ fermer_en_cliquant() {
             echecs=$((echecs + 1))
         elif ((ms >= LIMITE_FERMETURE_MS)); then
             echo "$moment : $ms ms pour s'arrêter"
+            echecs=$((echecs + 1))
+        elif (($(wc -l <"$TRAVAIL/sortie.txt") != avant)); then
+            echo "$moment : le jeu a réagi au clic après la demande de fermeture"
+            tail -n +$((avant + 1)) "$TRAVAIL/sortie.txt" | cut -c 1-100
             echecs=$((echecs + 1))
         fi
     fi

@@ -12,7 +12,7 @@ presses() {
     local commandes=() x y
     for y in $(seq 60 60 600); do
         for x in $(seq 100 72 1108); do
-            commandes+=(mousemove $((ORIGINE_X + x)) $((ORIGINE_Y + y)) click 1 sleep 0.03)
+            commandes+=(mousemove $((ORIGINE_X + x)) $((ORIGINE_Y + y)) click --delay 0 1 sleep 0.03)
         done
     done
     xdotool "${commandes[@]}"
@@ -23,14 +23,18 @@ jouer() {
     nouveau_nom "$nom"
     debut=$(date +%s%N)
     sleep 3.6
-    presses
+    local t0=$(date +%s%N)
+    presses &
+    local PRESSES=$!
     # The round is over when its row is stored.
     while [[ -z "$(lignes_base "SELECT 1 FROM players WHERE Pseudo = '$nom'" 2>/dev/null)" ]]; do
         (($(date +%s%N) - debut < 40000000000)) || echouer "$cas : manche non enregistrée 40 s après « Valider »"
         sleep 0.05
     done
     fin=$(date +%s%N)
-    echo "$cas : manche finie et enregistrée $(((fin - debut) / 1000000)) ms après « Valider »"
+    wait "$PRESSES"
+    echo "$cas : manche finie et enregistrée $(((fin - debut) / 1000000)) ms après « Valider »" \
+        "(150 pressions envoyées en $((($(date +%s%N) - t0) / 1000000)) ms au plus)"
     # 3 s of countdown, 10 s of ticks, 1 s of "TEMPS ÉCOULÉ": 14 s, and
     # the time xdotool takes to type the name.
     (((fin - debut) / 1000000 < 15500)) || echouer "$cas : la manche a duré plus que d'habitude"

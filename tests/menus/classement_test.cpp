@@ -157,7 +157,7 @@ TEST_F(EcranClassement, BarreEtTableauDefilentEnsemble) {
 }
 
 TEST_F(EcranClassement, LignesEcritesUneFoisSurUneLigne) {
-    testing::internal::CaptureStdout();
+    essai::capturer_sortie();
     auto vide = titre();
     EXPECT_EQ(essai::sortie_capturee(), "[]\n");
     EXPECT_EQ(tableau(vide->F2)->model()->rowCount(), 0);
@@ -167,7 +167,7 @@ TEST_F(EcranClassement, LignesEcritesUneFoisSurUneLigne) {
     cursor.insertion_record("rien", 0, 5, 0.0, -0.0);
     cliquer(bouton(vide->F1, "Jouer"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testing::internal::CaptureStdout();
+    essai::capturer_sortie();
     start_Menu();
     EXPECT_EQ(essai::sortie_capturee(),
               "[('alice', 20, 0, 2.0, 40.0), ('l\\'as', 13, 4, 1.3, 14.3), ('rien', 0, 5, 0.0, -0.0)]\n");
@@ -176,8 +176,8 @@ TEST_F(EcranClassement, LignesEcritesUneFoisSurUneLigne) {
 TEST_F(EcranClassement, MagasinIlisibleTableVide) {
     cursor.insertion_record("alice", 20, 0, 2.0, 40.0);
     classement.fermer();
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    essai::capturer_sortie();
+    essai::capturer_erreurs();
     auto m = titre();
     const std::string erreurs = essai::erreurs_capturees();
     EXPECT_EQ(essai::sortie_capturee(), "");

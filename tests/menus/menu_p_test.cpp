@@ -121,7 +121,7 @@ TEST_F(TitreMenu, AllersRetoursSansReconstruireNiRelire) {
 
     // A round recorded while this title menu lives is not listed by it.
     cursor.insertion_record("pendant", 30, 0, 3.0, 90.0);
-    testing::internal::CaptureStdout();
+    essai::capturer_sortie();
     for (int tour = 0; tour < 3; ++tour) {
         cliquer(bouton(m->F1, "Classement"));
         EXPECT_EQ(visibles(*m), (std::vector<bool>{false, true, false}));

@@ -245,7 +245,7 @@ TEST_F(Ecrans, DetailsEtRetourNeRedessinentRien) {
     const QStringList avant1 = resume(*s->C1), avant2 = resume(*s->C2);
     ASSERT_EQ(avant1.size(), 5);
     ASSERT_EQ(avant2.size(), 40 + 39 + 1);
-    testing::internal::CaptureStdout();
+    essai::capturer_sortie();
     for (int tour = 0; tour < 6; ++tour) {
         QTest::mouseClick(s->B2, Qt::LeftButton);
         const bool details = !s->F1->isVisible() && s->F2->isVisible();
@@ -291,7 +291,7 @@ TEST_F(Ecrans, DetailsAvantLaFinDuSetupPuisResultatsALaFin) {
 }
 
 TEST_F(Ecrans, ImpressionsDeDiagnostic) {
-    testing::internal::CaptureStdout();
+    essai::capturer_sortie();
     auto s = resultats_de("zoé", 20, 3,
                           journal({{{100, 100}, Issue::touché}, {{200, 150}, Issue::raté}}));
     const std::string sortie = essai::sortie_capturee();
@@ -311,7 +311,7 @@ TEST_F(Ecrans, EchecDuClassementLeJeuContinueSansAvis) {
     cursor.insertion_record("zoé", 1, 0, 0.1, 0.1);
     ASSERT_EQ(sqlite3_exec(essai::db(classement), "PRAGMA query_only = 1", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    testing::internal::CaptureStderr();
+    essai::capturer_erreurs();
     auto s = resultats_de("zoé", 20, 3, journal({{{100, 100}, Issue::touché}}));
     const std::string erreurs = essai::erreurs_capturees();
     sqlite3_exec(essai::db(classement), "PRAGMA query_only = 0", nullptr, nullptr, nullptr);

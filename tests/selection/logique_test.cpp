@@ -116,7 +116,7 @@ TEST_F(ListeDesNoms, NomsDuClassementTelsQuelsEtDansLOrdre) {
 
     // A store that cannot be read: an empty list and one line on stderr.
     classement.fermer();
-    testing::internal::CaptureStderr();
+    essai::capturer_erreurs();
     modele.remplir(cursor);
     const std::string erreurs = essai::erreurs_capturees();
     EXPECT_EQ(modele.rowCount(), 0);

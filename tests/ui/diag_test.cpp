@@ -162,7 +162,7 @@ TEST_F(Impressions, ChaqueOperationSesLignes) {
         SCOPED_TRACE(e.quoi);
         e.preparer();
         ASSERT_FALSE(HasFatalFailure());
-        testing::internal::CaptureStdout();
+        essai::capturer_sortie();
         e.agir();
         const std::string sortie = essai::sortie_capturee();
         ASSERT_FALSE(HasFatalFailure());
