@@ -168,9 +168,10 @@ void Canevas::mousePressEvent(QMouseEvent* e) {
         // Its corner, in logical pixels, falls on .5 for the right half of
         // a logical pixel at scale 2. Rounded to the next pixel over, as
         // the event's widget position already is, the outline's outermost
-        // pixels would miss at scale 2 while they hit at scale 1; the
-        // global position keeps the fraction.
-        const QPointF ici = viewport()->mapFromGlobal(e->globalPosition());
+        // pixels would miss at scale 2 while they hit at scale 1. The
+        // position in the window keeps the fraction; Qt rounds the widget's
+        // and the global one on their way to the widget.
+        const QPointF ici = viewport()->mapFrom(viewport()->window(), e->scenePosition());
         const qreal demi = 0.5 / viewport()->devicePixelRatioF();
         const QPointF p = mapToScene(QPoint(qFloor(ici.x() + demi), qFloor(ici.y() + demi)));
         // Copied first: a handler may install another one while it runs.
