@@ -1,6 +1,7 @@
 // The prints' writer against the readers it may meet: one that never reads,
 // one that reads slowly, one that has left. The printing side never waits;
 // what is written comes whole and in order; what is not is counted.
+#include "ui/diag.h"
 #include "ui/sortie.h"
 
 #include <fcntl.h>
@@ -74,8 +75,9 @@ TEST(Sortie, TubeJamaisLuRienNAttendTouteLignePerdueEstComptee) {
     EXPECT_EQ(recu.size() + s.perdus(), nombre * taille);
     // Stopped: later lines are dropped and counted too.
     const auto avant = s.perdus();
-    s.ecrire("après");
-    EXPECT_EQ(s.perdus(), avant + 6);
+    const std::string apres = "après";
+    s.ecrire(apres);
+    EXPECT_EQ(s.perdus(), avant + apres.size() + 1);
 }
 
 TEST(Sortie, LecteurLentRecoitToutDansLOrdre) {
@@ -104,6 +106,8 @@ TEST(Sortie, LecteurLentRecoitToutDansLOrdre) {
 }
 
 TEST(Sortie, LecteurPartiToutEstPerduEtCompte) {
+    // As in the game: a reader that left is an error to write, not a signal.
+    ui::proteger_sorties();
     Tube t;
     close(t.fd[0]);
     t.fd[0] = -1;
