@@ -78,8 +78,6 @@ bool vider_traces(std::chrono::milliseconds limite) {
     return sortie_erreur().vider(std::max(reste, std::chrono::milliseconds(0))) && sortie;
 }
 
-std::uint64_t octets_perdus() { return sortie_standard().perdus(); }
-
 void finir_traces() {
     sortie_standard().arreter();
     if (const std::uint64_t perdus = sortie_standard().perdus())

@@ -2,13 +2,10 @@
 // Diagnostic prints: raw values written to standard output, one line each;
 // and the one-line reports of trouble on standard error.
 //
-// The game never waits for whoever reads its output: a line is handed to a
-// writer thread of its own and the caller goes on at once. While the reader
-// lags, lines wait in a bounded queue; once the queue is full, new lines are
-// dropped whole and counted. The lines that are written keep their order and
-// never mix.
+// The game never waits for whoever reads its output: each of the two
+// outputs is written by a thread of its own (ui/sortie.h), and whoever
+// prints goes on at once.
 #include <chrono>
-#include <cstdint>
 #include <string>
 
 namespace ui {
@@ -31,10 +28,6 @@ void signaler(const std::string& texte);
 // Waits, at most the time given, until every line queued so far is written.
 // True when they all are. For tests, which read what was printed.
 bool vider_traces(std::chrono::milliseconds limite = std::chrono::seconds(5));
-
-// Bytes of prints lost so far: dropped because the queue was full or
-// standard output was gone, or left unwritten when finir_traces gave up.
-std::uint64_t octets_perdus();
 
 // The way out: writes what can still be written without waiting for a
 // reader, stops the writers and, if prints were lost, says how many bytes

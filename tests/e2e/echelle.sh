@@ -62,7 +62,8 @@ for echelle in 1 1.5 2; do
     done
     # The store says the same once the round is over.
     for _ in $(seq 300); do
-        ligne=$(lignes_base "SELECT \"CiblesTouchées\" || ' ' || \"ClicsRatés\" FROM players WHERE Pseudo = 'echelle'")
+        # The game may hold the file while it writes: asked again.
+        ligne=$(lignes_base "SELECT \"CiblesTouchées\" || ' ' || \"ClicsRatés\" FROM players WHERE Pseudo = 'echelle'" 2>/dev/null || true)
         [[ -n "$ligne" ]] && break
         sleep 0.05
     done

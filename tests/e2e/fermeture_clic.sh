@@ -81,7 +81,11 @@ done
 for bouton in "1000 580" "550 580" "1000 580"; do
     demarrer_jeu
     nouveau_nom resultats
-    sleep 15.5
+    # The row is stored just after the results are shown.
+    for _ in $(seq 300); do
+        [[ -n "$(lignes_base "SELECT 1 FROM players WHERE Pseudo = 'resultats'" 2>/dev/null)" ]] && break
+        sleep 0.1
+    done
     capturer "$TRAVAIL/resultats.png"
     [[ -n "$(zone_couleur "$TRAVAIL/resultats.png" "#09a509")" ]] ||
         echouer "résultats : l'écran de résultats n'est pas là"

@@ -68,8 +68,10 @@ exec 7>&-
 rm -f "$TRAVAIL/tube" "$(base)"
 cp -a "$RUN/." "$TRAVAIL/"
 mkfifo "$TRAVAIL/tube"
-(while dd bs=1024 count=1 status=none of=/dev/null; do sleep 0.1; done) <"$TRAVAIL/tube" &
+(while dd bs=1024 count=1 status=none of=/dev/null; do sleep 0.1; done) <"$TRAVAIL/tube" >/dev/null 2>&1 &
 LECTEUR=$!
+# The reader goes too, whatever ends the script.
+trap 'kill "$LECTEUR" 2>/dev/null || true; nettoyer' EXIT
 lancer_jeu bash -c 'exec "$0" >"$1"' "$BIN" "$TRAVAIL/tube"
 jouer "lecteur lent" lente
 kill "$LECTEUR" 2>/dev/null || true
