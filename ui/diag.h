@@ -12,7 +12,7 @@ namespace ui {
 
 // Queues one line for standard output. Once standard output is gone (a pipe
 // with no reader, a closed descriptor) every later line is dropped and the
-// game goes on. When standard output is the desktop session's journal, the
+// game goes on. When standard output is the desktop's systemd journal, the
 // prints are not sent at all: they would only flood the player's log.
 void diag(std::string ligne);
 

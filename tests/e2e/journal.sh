@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Standard output that is the desktop session's journal (systemd then sets
+# Standard output that is the desktop's systemd journal (systemd then sets
 # JOURNAL_STREAM to its "device:inode"): the diagnostic prints do not go
 # there, the stderr lines still do. Any other standard output, including one
 # that JOURNAL_STREAM does not name, gets the prints as before.
