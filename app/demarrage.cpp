@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -94,7 +93,24 @@ int demarrer_jeu() {
 #endif
 #endif
 
+#ifdef ZENTIRO_COUVERTURE
+extern "C" void __gcov_dump();
+#endif
+
 int terminer_jeu(int code) {
+    // Every round thread has stopped: the connection is closed on every way
+    // out, which folds a write-ahead log another program may have switched
+    // the file to back into the file itself. A copy of the file alone, the
+    // game closed, then holds every round.
+    classement.fermer();
+    // The prints still waiting are written if the reader takes them at
+    // once; the game does not wait for a reader that does not.
+    ui::finir_traces();
+#ifdef ZENTIRO_COUVERTURE
+    // The fast way out below skips the exit handlers that write the
+    // coverage counters.
+    __gcov_dump();
+#endif
 #ifdef ZENTIRO_FIN_COMPLETE
     // Sanitizer builds take the whole way out: the device closed, the
     // application and every library torn down, so that LeakSanitizer's
@@ -107,8 +123,6 @@ int terminer_jeu(int code) {
     // (closing the audio device, which waits out SDL's drain of two
     // buffers, tearing down Qt and the libraries' globals) only delays the
     // end by some 60 to 90 ms; the kernel releases all of it at once.
-    std::fflush(stdout);
-    std::fflush(stderr);
     std::_Exit(code);
 #endif
 }

@@ -5,6 +5,7 @@
 #include "ui/bureau.h"
 #include "ui/canevas.h"
 #include "ui/ecran.h"
+#include "ui/entrees.h"
 #include "ui/pont.h"
 #include "ui/widgets.h"
 
@@ -47,6 +48,9 @@ void music() {
 
 void arretson() {
     if (!jeu) return;
+    // Input queued behind the close request is still delivered; no screen
+    // may react to it once the window is gone.
+    ui::couper_entrees();
     // Silence at once; the device itself is closed when the process ends.
     couper_son();
     ui::fermer();

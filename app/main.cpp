@@ -1,12 +1,14 @@
 #include "app/demarrage.h"
 #include "ui/bureau.h"
 #include "ui/diag.h"
+#include "ui/style.h"
 
 #include <QApplication>
 
 int main(int, char**) {
     ui::proteger_sorties();
     ui::retenir_demarrage_bureau();
+    ui::preparer_apparence();
     // The game takes no command line. Qt reads options of its own from the
     // one it is given (-qwindowtitle, -platform, -style…), so it gets a
     // fixed program name and nothing else.
@@ -14,5 +16,6 @@ int main(int, char**) {
     char* arguments[] = {nom, nullptr};
     int nombre = 1;
     QApplication app(nombre, arguments);
+    ui::fixer_apparence();
     return terminer_jeu(demarrer_jeu());
 }

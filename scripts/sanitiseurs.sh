@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test suite under AddressSanitizer with UndefinedBehaviorSanitizer, and
-# the tests labelled "fils" (the bridge, the round, the store, audio and the
-# results: every place where threads meet) under ThreadSanitizer. Any report
+# the tests labelled "fils" (the bridge and the prints' writer, the round,
+# the store, audio, the selection and the results: every place where threads
+# meet) under ThreadSanitizer. Any report
 # fails the run, and so does a selection that finds no test.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"

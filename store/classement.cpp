@@ -31,8 +31,19 @@ constexpr const char* texte_mise_a_jour =
     "UPDATE players SET CiblesTouchées= ?, ClicsRatés = ?, CiblesParSec = ?, Score = ? "
     "WHERE Pseudo = ?";
 
+// SQLite's reason, in the player's words where SQLite's own would mislead.
+std::string raison(sqlite3* db) {
+    if (!db) return "mémoire épuisée";
+    // The file the game opened was deleted or renamed over by another
+    // program: SQLite then refuses to write into the orphaned file and only
+    // says "readonly", which sends the player looking at permissions.
+    if (sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)
+        return "le fichier a été supprimé ou remplacé pendant que le jeu tournait";
+    return sqlite3_errmsg(db);
+}
+
 [[noreturn]] void echec(const std::string& chemin, sqlite3* db) {
-    throw ErreurClassement(chemin + " : " + (db ? sqlite3_errmsg(db) : "mémoire épuisée"));
+    throw ErreurClassement(chemin + " : " + raison(db));
 }
 
 // One prepared statement, finalized whatever happens; finalizing also ends

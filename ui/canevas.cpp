@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace ui {
 
@@ -163,7 +164,16 @@ void Canevas::sur_clic(Clic gestionnaire) { clic_ = std::move(gestionnaire); }
 
 void Canevas::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && clic_) {
-        const QPointF p = mapToScene(e->position().toPoint());
+        // The press is judged at the centre of the screen pixel pressed.
+        // Its corner, in logical pixels, falls on .5 for the right half of
+        // a logical pixel at scale 2. Rounded to the next pixel over, as
+        // the event's widget position already is, the outline's outermost
+        // pixels would miss at scale 2 while they hit at scale 1. The
+        // position in the window keeps the fraction; Qt rounds the widget's
+        // and the global one on their way to the widget.
+        const QPointF ici = viewport()->mapFrom(viewport()->window(), e->scenePosition());
+        const qreal demi = 0.5 / viewport()->devicePixelRatioF();
+        const QPointF p = mapToScene(QPoint(qFloor(ici.x() + demi), qFloor(ici.y() + demi)));
         // Copied first: a handler may install another one while it runs.
         Clic c = clic_;
         c(int(p.x()), int(p.y()));

@@ -1,21 +1,45 @@
 #include "ui/diag.h"
 
+#include "ui/sortie.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <mutex>
+#include <cstdlib>
 
 namespace ui {
 
 namespace {
-std::mutex verrou;
-// Set once standard output is known to be gone (its reader has left, or
-// it was never there): the prints are for diagnosis only, so from then on
-// they are dropped instead of failing again on every line.
-bool sortie_perdue = false;
+
+Sortie& sortie_standard() {
+    static Sortie s(STDOUT_FILENO);
+    return s;
+}
+
+Sortie& sortie_erreur() {
+    static Sortie s(STDERR_FILENO);
+    return s;
+}
+
+// systemd tells a service that its standard output is the journal by
+// setting JOURNAL_STREAM to "device:inode" of that stream; a descriptor
+// inherited elsewhere (a terminal opened from the desktop) does not match.
+bool sortie_vers_journal() {
+    const char* valeur = std::getenv("JOURNAL_STREAM");
+    if (!valeur) return false;
+    unsigned long long dev = 0, ino = 0;
+    char reste = 0;
+    if (std::sscanf(valeur, "%llu:%llu%c", &dev, &ino, &reste) != 2) return false;
+    struct stat s{};
+    if (fstat(STDOUT_FILENO, &s) != 0) return false;
+    return s.st_dev == dev && s.st_ino == ino;
+}
+
 }  // namespace
 
 void proteger_sorties() {
@@ -36,25 +60,30 @@ void proteger_sorties() {
     }
 }
 
-void diag(const std::string& ligne) {
-    std::lock_guard l(verrou);
-    if (sortie_perdue) return;
-    errno = 0;
-    std::fwrite(ligne.data(), 1, ligne.size(), stdout);
-    std::fputc('\n', stdout);
-    if (std::fflush(stdout) == 0) return;
-    const int erreur = errno;
-    // The line is lost either way; a full disk may recover, a pipe with no
-    // reader or a closed descriptor never will.
-    std::clearerr(stdout);
-    if (erreur == EPIPE || erreur == EBADF) sortie_perdue = true;
+void diag(std::string ligne) {
+    // Decided once: where standard output goes does not change while the
+    // game runs.
+    static const bool journal = sortie_vers_journal();
+    if (journal) return;
+    sortie_standard().ecrire(std::move(ligne));
 }
 
-void signaler(const std::string& texte) {
-    std::lock_guard l(verrou);
-    const std::string ligne = "Zentiro : " + texte + "\n";
-    std::fwrite(ligne.data(), 1, ligne.size(), stderr);
-    std::fflush(stderr);
+void signaler(const std::string& texte) { sortie_erreur().ecrire("Zentiro : " + texte); }
+
+bool vider_traces(std::chrono::milliseconds limite) {
+    const auto fin = std::chrono::steady_clock::now() + limite;
+    const bool sortie = sortie_standard().vider(limite);
+    const auto reste =
+        std::chrono::duration_cast<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now());
+    return sortie_erreur().vider(std::max(reste, std::chrono::milliseconds(0))) && sortie;
+}
+
+void finir_traces() {
+    sortie_standard().arreter();
+    if (const std::uint64_t perdus = sortie_standard().perdus())
+        signaler("traces perdues : " + std::to_string(perdus) +
+                 " octets que la sortie standard n'a pas pu recevoir à temps");
+    sortie_erreur().arreter();
 }
 
 }  // namespace ui

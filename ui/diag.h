@@ -1,14 +1,20 @@
 #pragma once
 // Diagnostic prints: raw values written to standard output, one line each;
 // and the one-line reports of trouble on standard error.
+//
+// The game never waits for whoever reads its output: each of the two
+// outputs is written by a thread of its own (ui/sortie.h), and whoever
+// prints goes on at once.
+#include <chrono>
 #include <string>
 
 namespace ui {
 
-// Writes one line and flushes; lines from different threads never mix.
-// Once standard output is gone (a pipe with no reader, a closed descriptor)
-// every later line is dropped and the game goes on.
-void diag(const std::string& ligne);
+// Queues one line for standard output. Once standard output is gone (a pipe
+// with no reader, a closed descriptor) every later line is dropped and the
+// game goes on. When standard output is the desktop's systemd journal, the
+// prints are not sent at all: they would only flood the player's log.
+void diag(std::string ligne);
 
 // First thing in main: a closed standard output must not kill the game.
 // Ignores SIGPIPE and puts /dev/null on any of descriptors 0, 1 and 2 that
@@ -18,5 +24,14 @@ void proteger_sorties();
 // Tells the player, on standard error, that something is missing or failed:
 // one line, "Zentiro : " then the text. The game has no dialogs.
 void signaler(const std::string& texte);
+
+// Waits, at most the time given, until every line queued so far is written.
+// True when they all are. For tests, which read what was printed.
+bool vider_traces(std::chrono::milliseconds limite = std::chrono::seconds(5));
+
+// The way out: writes what can still be written without waiting for a
+// reader, stops the writers and, if prints were lost, says how many bytes
+// in one line on standard error.
+void finir_traces();
 
 }  // namespace ui

@@ -4,6 +4,9 @@ list(APPEND ZENTIRO_SOURCES
   ui/canevas.cpp
   ui/couleurs.cpp
   ui/diag.cpp
+  ui/entrees.cpp
   ui/polices.cpp
   ui/pont.cpp
+  ui/sortie.cpp
+  ui/style.cpp
   ui/widgets.cpp)

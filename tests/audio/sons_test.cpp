@@ -1,5 +1,6 @@
 // The audio cues over SDL's dummy driver: every operation in every order,
 // from two threads, with files present, missing or broken, and no device.
+#include "commun/capture.h"
 #include "audio/sons.h"
 #include "commun/acces.h"
 #include "commun/dossier.h"
@@ -113,10 +114,10 @@ TEST_F(Sons, ChaqueOperationDansChaqueOrdre) {
     poser(mp3_silencieux(200), wav_bip(0.3));
     tout_sans_effet(); // nothing open yet
 
-    testing::internal::CaptureStderr();
+    essai::capturer_erreurs();
     demarrer_audio();
     demarrer_audio(); // already open: nothing
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(essai::erreurs_capturees(), "");
     ASSERT_TRUE(essai::audio_ouvert());
     ASSERT_NE(musique_titre, nullptr);
     ASSERT_NE(gmS, nullptr);
@@ -203,9 +204,9 @@ TEST_F(Sons, ManqueDeuxFichiersSilencieuxEtDeuxAvertissements) {
         SCOPED_TRACE(c.nom);
         if (c.poser)
             poser(c.musique, c.bip);
-        testing::internal::CaptureStderr();
+        essai::capturer_erreurs();
         demarrer_audio();
-        const std::string erreurs = testing::internal::GetCapturedStderr();
+        const std::string erreurs = essai::erreurs_capturees();
         EXPECT_TRUE(essai::audio_ouvert());
         EXPECT_EQ(musique_titre, nullptr);
         EXPECT_EQ(gmS, nullptr);
@@ -227,21 +228,37 @@ TEST_F(Sons, ManqueDeuxFichiersSilencieuxEtDeuxAvertissements) {
 
 TEST_F(Sons, SansPeripheriqueLeJeuResteMuet) {
     poser(mp3_silencieux(20), wav_bip(0.1));
+    // No driver at all fails at SDL's start; the disk driver asked to write
+    // where no file can be made starts, and then refuses to open its output.
+    struct Cas {
+        const char* pilote;
+        const char* fichier;
+        const char* ligne;
+    };
+    const Cas cas[] = {
+        {"absent", nullptr, "Zentiro : son indisponible (SDL audio) : "},
+        {"disk", "/dossier-absent/sortie.raw", "Zentiro : son indisponible (sortie audio) : "},
+    };
     const char* pilote = SDL_getenv("SDL_AUDIODRIVER");
     const std::string ancien = pilote ? pilote : "";
-    setenv("SDL_AUDIODRIVER", "absent", 1);
-    testing::internal::CaptureStderr();
-    demarrer_audio();
-    const std::string erreurs = testing::internal::GetCapturedStderr();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.pilote);
+        setenv("SDL_AUDIODRIVER", c.pilote, 1);
+        if (c.fichier) setenv("SDL_DISKAUDIOFILE", c.fichier, 1);
+        essai::capturer_erreurs();
+        demarrer_audio();
+        const std::string erreurs = essai::erreurs_capturees();
+        unsetenv("SDL_DISKAUDIOFILE");
+        EXPECT_FALSE(essai::audio_ouvert());
+        EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
+        EXPECT_EQ(lignes_zentiro(erreurs), 1) << erreurs;
+        EXPECT_EQ(erreurs.rfind(c.ligne, 0), 0u) << erreurs;
+        tout_sans_effet();
+    }
     if (pilote)
         setenv("SDL_AUDIODRIVER", ancien.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
-    EXPECT_FALSE(essai::audio_ouvert());
-    EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
-    EXPECT_EQ(lignes_zentiro(erreurs), 1) << erreurs;
-    EXPECT_EQ(erreurs.rfind("Zentiro : son indisponible (", 0), 0u) << erreurs;
-    tout_sans_effet();
 }
 
 TEST_F(Sons, ManchesEtArretDepuisDeuxFils) {
@@ -282,9 +299,9 @@ TEST(SonsDuJeu, LesFichiersDeRunSeDecodent) {
                      << (run ? run : "non défini") << ")";
     const fs::path avant = fs::current_path();
     fs::current_path(run);
-    testing::internal::CaptureStderr();
+    essai::capturer_erreurs();
     demarrer_audio();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(essai::erreurs_capturees(), "");
     ASSERT_NE(musique_titre, nullptr);
     ASSERT_NE(gmS, nullptr);
     EXPECT_EQ(Mix_GetMusicType(musique_titre), MUS_MP3);

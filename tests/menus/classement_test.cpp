@@ -1,5 +1,6 @@
 // The leaderboard screen: its rows as the store ranks them, its table and
 // scroll bar, its diagnostic line, and a store that cannot be read.
+#include "commun/capture.h"
 #include "commun/acces.h"
 #include "commun/texte_coupe.h"
 #include "outils.h"
@@ -156,9 +157,9 @@ TEST_F(EcranClassement, BarreEtTableauDefilentEnsemble) {
 }
 
 TEST_F(EcranClassement, LignesEcritesUneFoisSurUneLigne) {
-    testing::internal::CaptureStdout();
+    essai::capturer_sortie();
     auto vide = titre();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[]\n");
+    EXPECT_EQ(essai::sortie_capturee(), "[]\n");
     EXPECT_EQ(tableau(vide->F2)->model()->rowCount(), 0);
 
     cursor.insertion_record("alice", 20, 0, 2.0, 40.0);
@@ -166,20 +167,20 @@ TEST_F(EcranClassement, LignesEcritesUneFoisSurUneLigne) {
     cursor.insertion_record("rien", 0, 5, 0.0, -0.0);
     cliquer(bouton(vide->F1, "Jouer"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testing::internal::CaptureStdout();
+    essai::capturer_sortie();
     start_Menu();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(essai::sortie_capturee(),
               "[('alice', 20, 0, 2.0, 40.0), ('l\\'as', 13, 4, 1.3, 14.3), ('rien', 0, 5, 0.0, -0.0)]\n");
 }
 
 TEST_F(EcranClassement, MagasinIlisibleTableVide) {
     cursor.insertion_record("alice", 20, 0, 2.0, 40.0);
     classement.fermer();
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    essai::capturer_sortie();
+    essai::capturer_erreurs();
     auto m = titre();
-    const std::string erreurs = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::string erreurs = essai::erreurs_capturees();
+    EXPECT_EQ(essai::sortie_capturee(), "");
     EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
     EXPECT_TRUE(m->F1->isVisible());
     cliquer(bouton(m->F1, "Classement"));

@@ -1,5 +1,6 @@
 // The title menu: its screens, the moves between them, "Jouer" and
 // "Quitter le jeu", through the real buttons.
+#include "commun/capture.h"
 #include "commun/lecture_canevas.h"
 #include "outils.h"
 
@@ -120,7 +121,7 @@ TEST_F(TitreMenu, AllersRetoursSansReconstruireNiRelire) {
 
     // A round recorded while this title menu lives is not listed by it.
     cursor.insertion_record("pendant", 30, 0, 3.0, 90.0);
-    testing::internal::CaptureStdout();
+    essai::capturer_sortie();
     for (int tour = 0; tour < 3; ++tour) {
         cliquer(bouton(m->F1, "Classement"));
         EXPECT_EQ(visibles(*m), (std::vector<bool>{false, true, false}));
@@ -134,7 +135,7 @@ TEST_F(TitreMenu, AllersRetoursSansReconstruireNiRelire) {
         EXPECT_EQ(visibles(*m), (std::vector<bool>{true, false, false}));
     }
     // Reading the store again would have printed its rows again.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(essai::sortie_capturee(), "");
     EXPECT_EQ(t->model(), modele);
     const std::vector<std::vector<QWidget*>> apres = {enfants(m->F1), enfants(m->F2), enfants(m->F4)};
     EXPECT_EQ(apres, avant);

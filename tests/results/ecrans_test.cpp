@@ -1,6 +1,7 @@
 // The results screen and the click-path screen as the player sees them:
 // figures, record notice, the path's items in their stacking order, and
 // moving between the two screens.
+#include "commun/capture.h"
 #include "commun/acces.h"
 #include "commun/lecture_canevas.h"
 #include "resultats.h"
@@ -244,20 +245,20 @@ TEST_F(Ecrans, DetailsEtRetourNeRedessinentRien) {
     const QStringList avant1 = resume(*s->C1), avant2 = resume(*s->C2);
     ASSERT_EQ(avant1.size(), 5);
     ASSERT_EQ(avant2.size(), 40 + 39 + 1);
-    testing::internal::CaptureStdout();
+    essai::capturer_sortie();
     for (int tour = 0; tour < 6; ++tour) {
         QTest::mouseClick(s->B2, Qt::LeftButton);
         const bool details = !s->F1->isVisible() && s->F2->isVisible();
         QTest::mouseClick(s->B4, Qt::LeftButton);
         const bool retour = s->F1->isVisible() && !s->F2->isVisible();
         if (!details || !retour) {
-            testing::internal::GetCapturedStdout();
+            essai::sortie_capturee();
             FAIL() << "tour " << tour << (details ? "" : " : Détails")
                    << (retour ? "" : " : Retour");
         }
     }
     // Nothing recomputed: no diagnostic print comes again.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(essai::sortie_capturee(), "");
     EXPECT_EQ(resume(*s->C1), avant1);
     EXPECT_EQ(resume(*s->C2), avant2);
 }
@@ -290,10 +291,10 @@ TEST_F(Ecrans, DetailsAvantLaFinDuSetupPuisResultatsALaFin) {
 }
 
 TEST_F(Ecrans, ImpressionsDeDiagnostic) {
-    testing::internal::CaptureStdout();
+    essai::capturer_sortie();
     auto s = resultats_de("zoé", 20, 3,
                           journal({{{100, 100}, Issue::touché}, {{200, 150}, Issue::raté}}));
-    const std::string sortie = testing::internal::GetCapturedStdout();
+    const std::string sortie = essai::sortie_capturee();
     EXPECT_EQ(sortie,
               "2.0\n"
               "20 3\n"
@@ -310,9 +311,9 @@ TEST_F(Ecrans, EchecDuClassementLeJeuContinueSansAvis) {
     cursor.insertion_record("zoé", 1, 0, 0.1, 0.1);
     ASSERT_EQ(sqlite3_exec(essai::db(classement), "PRAGMA query_only = 1", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    testing::internal::CaptureStderr();
+    essai::capturer_erreurs();
     auto s = resultats_de("zoé", 20, 3, journal({{{100, 100}, Issue::touché}}));
-    const std::string erreurs = testing::internal::GetCapturedStderr();
+    const std::string erreurs = essai::erreurs_capturees();
     sqlite3_exec(essai::db(classement), "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
     ASSERT_TRUE(s);
 

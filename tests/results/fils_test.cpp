@@ -1,6 +1,7 @@
 // The results set-up runs on the timer thread while the player may already
 // press "Rejouer" or "Menu", or close the window: these tests force those
 // interleavings over and over.
+#include "commun/partie_vue.h"
 #include "commun/acces.h"
 #include "commun/lecture_canevas.h"
 #include "resultats.h"
@@ -292,10 +293,7 @@ TEST_F(Fils, RejouerLanceUneMancheDuMemeNom) {
     };
     lancer_fil([] { remettre_resultat({"zoé", 20, 3, {}}); });
     const auto bouton = [](const char* texte) -> QPushButton* {
-        if (!jeu) return nullptr;
-        for (auto* b : jeu->findChildren<QPushButton*>())
-            if (b->text() == texte && b->isVisible()) return b;
-        return nullptr;
+        return jeu ? essai::bouton_visible(texte) : nullptr;
     };
     ASSERT_TRUE(attendre_que([&] { return bouton("Rejouer") != nullptr; }));
     // The results screen stays until the set-up has shown it for the last time.

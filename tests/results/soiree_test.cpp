@@ -5,6 +5,7 @@
 // widget and object they held.
 #include "resultats.h"
 
+#include "commun/partie_vue.h"
 #include "commun/lecture_canevas.h"
 #include "app/fenetre.h"
 
@@ -27,28 +28,15 @@ std::set<ui::Canevas*> canevas_vivants() {
     return r;
 }
 
-// The one shown button of that text in the window.
-QPushButton* bouton(const QString& texte) {
-    for (auto* b : jeu->findChildren<QPushButton*>())
-        if (b->text() == texte && b->isVisible()) return b;
-    return nullptr;
-}
+using essai::presser;
+
+QPushButton* bouton(const QString& texte) { return essai::bouton_visible(texte); }
 
 void cliquer(const QString& texte) {
     QPushButton* b = nullptr;
     ASSERT_TRUE(attendre_que([&] { return (b = bouton(texte)) != nullptr; }))
         << texte.toStdString();
     QTest::mouseClick(b, Qt::LeftButton);
-}
-
-std::optional<QRectF> cible_affichee() {
-    for (const auto& e : essai::elements(*canvas_cible))
-        if (e.genre == essai::Element::Rectangle) return e.cadre;
-    return std::nullopt;
-}
-
-void presser(QPoint p) {
-    QTest::mouseClick(canvas_cible->viewport(), Qt::LeftButton, {}, p);
 }
 
 // What the window holds on a results screen.
@@ -85,10 +73,10 @@ protected:
     // The round just launched: two hits and a miss while the ticks run, then
     // its results screen until its set-up has ended.
     void jouer_manche(int n) {
-        ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
+        ASSERT_TRUE(attendre_que([] { return essai::cible().has_value(); }));
         for (int i = 0; i < 3; ++i) {
             // On a slow machine time may be up already: nothing left to press.
-            const auto c = cible_affichee();
+            const auto c = essai::cible();
             if (!c) break;
             presser(i < 2 ? c->center().toPoint()
                           : QPoint(c->left() >= 10 ? 5 : 1270, c->top() >= 10 ? 5 : 710));

@@ -1,4 +1,5 @@
 // A whole round in the real window, with short pauses.
+#include "commun/partie_vue.h"
 #include "commun/environnement.h"
 #include "commun/lecture_canevas.h"
 #include "round/fils.h"
@@ -32,17 +33,7 @@ struct Espion {
     }
 };
 
-// The current target as drawn on the play canvas.
-std::optional<QRectF> cible_affichee() {
-    for (const auto& e : essai::elements(*canvas_cible))
-        if (e.genre == essai::Element::Rectangle) return e.cadre;
-    return std::nullopt;
-}
-
-void presser(int x, int y) {
-    QTest::mousePress(canvas_cible->viewport(), Qt::LeftButton, {}, QPoint(x, y));
-    QTest::mouseRelease(canvas_cible->viewport(), Qt::LeftButton, {}, QPoint(x, y));
-}
+void presser(int x, int y) { essai::presser(QPoint(x, y)); }
 
 // The launch of the game, keeping a hold on the round: once the result is
 // handed over, the round object itself is the only place where a late press
@@ -99,23 +90,23 @@ TEST_F(Manche, ToucheRateEtJournal) {
     // During the countdown there is no handler: a press changes nothing.
     ASSERT_TRUE(attendre_que([] { return nom_joueur != nullptr; }));
     presser(5, 5);
-    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
+    ASSERT_TRUE(attendre_que([] { return essai::cible().has_value(); }));
 
     // Hits on two opposite corners of the hit zone, edges included.
-    QRectF c = *cible_affichee();
+    QRectF c = *essai::cible();
     const QPoint coin1(int(c.left()), int(c.top()));
     presser(coin1.x(), coin1.y());
-    ASSERT_NE(*cible_affichee(), c) << "a hit moves the target";
-    c = *cible_affichee();
+    ASSERT_NE(*essai::cible(), c) << "a hit moves the target";
+    c = *essai::cible();
     const QPoint coin2(int(c.right()), int(c.bottom()));
     presser(coin2.x(), coin2.y());
-    c = *cible_affichee();
+    c = *essai::cible();
 
     // One pixel outside the zone is a miss, and the target stays.
     const QPoint dehors = c.left() >= 1 ? QPoint(int(c.left()) - 1, int(c.top()))
                                         : QPoint(int(c.right()) + 1, int(c.top()));
     presser(dehors.x(), dehors.y());
-    EXPECT_EQ(*cible_affichee(), c);
+    EXPECT_EQ(*essai::cible(), c);
 
     // The same place again: counted again, one log entry, latest outcome.
     presser(dehors.x(), dehors.y());
@@ -152,13 +143,13 @@ TEST_F(Manche, PressionsPendantTempsEcouleIgnorees) {
         else if (temps_ecoule && op == "*") efface = true;
     };
     const auto p = lancer_manche("bob");
-    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
+    ASSERT_TRUE(attendre_que([] { return essai::cible().has_value(); }));
 
     // One hit and one miss while the round plays.
-    const QRectF c = *cible_affichee();
+    const QRectF c = *essai::cible();
     const QPoint touche(int(c.center().x()), int(c.center().y()));
     presser(touche.x(), touche.y());
-    const QPoint rate = loin_de(*cible_affichee());
+    const QPoint rate = loin_de(*essai::cible());
     presser(rate.x(), rate.y());
     ASSERT_EQ(p->touché, 1);
     ASSERT_EQ(p->raté, 1);
@@ -172,7 +163,7 @@ TEST_F(Manche, PressionsPendantTempsEcouleIgnorees) {
     }
     ASSERT_FALSE(efface) << "the presses came after \"TEMPS ÉCOULÉ\" was gone";
     // And no new target came up.
-    EXPECT_FALSE(cible_affichee().has_value());
+    EXPECT_FALSE(essai::cible().has_value());
 
     ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }));
     const ResultatManche r = remis()[0];
@@ -186,15 +177,15 @@ TEST_F(Manche, PressionsPendantTempsEcouleIgnorees) {
 TEST_F(Manche, TouchepuisRateAuMemeEndroit) {
     rythme().tic = std::chrono::milliseconds(60);
     lancer_partie("bob");
-    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
-    const QRectF c = *cible_affichee();
+    ASSERT_TRUE(attendre_que([] { return essai::cible().has_value(); }));
+    const QRectF c = *essai::cible();
     const QPoint p(int(c.center().x()), int(c.center().y()));
     presser(p.x(), p.y());
     // The new target may cover the same place; then the press is a hit
     // again, so press until one misses.
     int touches = 1;
-    while (dans_cible(Cible{int(cible_affichee()->left()), int(cible_affichee()->top()),
-                            int(cible_affichee()->right()), int(cible_affichee()->bottom())},
+    while (dans_cible(Cible{int(essai::cible()->left()), int(essai::cible()->top()),
+                            int(essai::cible()->right()), int(essai::cible()->bottom())},
                       p.x(), p.y())) {
         presser(p.x(), p.y());
         ++touches;
@@ -212,13 +203,13 @@ TEST_F(Manche, FinDeTempsEtClicsNeSeMelentPas) {
     // Misses at ever new places while the round ends: each press is either
     // wholly judged (counted and logged) or wholly ignored.
     lancer_partie("bob");
-    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
+    ASSERT_TRUE(attendre_que([] { return essai::cible().has_value(); }));
     // From (1, 0): QTest reads the point (0, 0) as "the widget's centre",
     // where the target may stand.
     int n = 1;
     while (remis().empty() && n < 100000) {
         const int x = n % 1280, y = (n / 1280) % 720;
-        auto c = cible_affichee();
+        auto c = essai::cible();
         if (!c || !c->adjusted(-1, -1, 1, 1).contains(QPointF(x, y))) presser(x, y);
         ++n;
         QCoreApplication::processEvents();
@@ -232,8 +223,8 @@ TEST_F(Manche, FinDeTempsEtClicsNeSeMelentPas) {
 TEST_F(Manche, DeuxManchesRepartentDeZero) {
     rythme().tic = std::chrono::milliseconds(5);
     lancer_partie("bob");
-    ASSERT_TRUE(attendre_que([] { return cible_affichee().has_value(); }));
-    presser(int(cible_affichee()->left()), int(cible_affichee()->top()));
+    ASSERT_TRUE(attendre_que([] { return essai::cible().has_value(); }));
+    presser(int(essai::cible()->left()), int(essai::cible()->top()));
     ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }));
     lancer_partie("bob");
     ASSERT_TRUE(attendre_que([&] { return remis().size() == 2; }));

@@ -1,6 +1,7 @@
 // Player selection apart from its buttons: the new-name rule against a table
 // of names, the diagnostic print of the stored names, and the list of stored
 // names as it is filled and drawn.
+#include "commun/capture.h"
 #include "commun/environnement.h"
 #include "commun/texte_coupe.h"
 #include "selection/menu.h"
@@ -115,9 +116,9 @@ TEST_F(ListeDesNoms, NomsDuClassementTelsQuelsEtDansLOrdre) {
 
     // A store that cannot be read: an empty list and one line on stderr.
     classement.fermer();
-    testing::internal::CaptureStderr();
+    essai::capturer_erreurs();
     modele.remplir(cursor);
-    const std::string erreurs = testing::internal::GetCapturedStderr();
+    const std::string erreurs = essai::erreurs_capturees();
     EXPECT_EQ(modele.rowCount(), 0);
     EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
     EXPECT_EQ(erreurs.rfind("Zentiro : ", 0), 0u) << erreurs;

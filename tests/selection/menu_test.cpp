@@ -1,6 +1,7 @@
 // The player selection screen driven through its real widgets: the entry,
 // "Valider", the list and its scroll bar, "Oui", "Non" and "Retour".
 #include "audio/sons.h"
+#include "commun/partie_vue.h"
 #include "commun/acces.h"
 #include "commun/environnement.h"
 #include "commun/lecture_canevas.h"
@@ -53,9 +54,7 @@ std::optional<essai::Element> element(const ui::Canevas* c, const QString& t) {
 }
 
 QPushButton* bouton_de(QWidget* parent, const QString& texte) {
-    for (auto* b : parent->findChildren<QPushButton*>())
-        if (b->text() == texte && b->isVisible()) return b;
-    return nullptr;
+    return essai::bouton_visible(texte, parent);
 }
 
 void cliquer(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }

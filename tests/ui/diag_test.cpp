@@ -1,6 +1,8 @@
 // The diagnostic prints are the game's only output besides the screen and
 // the store. A walk through the game, operation by operation, each with the
 // exact lines it writes to standard output.
+#include "commun/partie_vue.h"
+#include "commun/capture.h"
 #include "commun/environnement.h"
 #include "commun/lecture_canevas.h"
 #include "results/score.h"
@@ -30,11 +32,10 @@ W* visible() {
     return nullptr;
 }
 
-QPushButton* bouton(const QString& texte) {
-    for (auto* b : jeu->findChildren<QPushButton*>())
-        if (b->text() == texte && b->isVisible()) return b;
-    return nullptr;
-}
+using essai::cible;
+using essai::presser;
+
+QPushButton* bouton(const QString& texte) { return essai::bouton_visible(texte); }
 
 void cliquer(QWidget* w) {
     ASSERT_NE(w, nullptr);
@@ -59,17 +60,6 @@ void vider_fenetre() {
     for (QWidget* w : jeu->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != canvas_cible) ui::detruire(w);
     essai::laisser_tourner(std::chrono::milliseconds(20));
-}
-
-std::optional<QRectF> cible() {
-    for (const auto& e : essai::elements(*canvas_cible))
-        if (e.genre == essai::Element::Rectangle) return e.cadre;
-    return std::nullopt;
-}
-
-void presser(QPoint p) {
-    QTest::mousePress(canvas_cible->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseRelease(canvas_cible->viewport(), Qt::LeftButton, {}, p);
 }
 
 // The click path of the results drawn: three discs on one canvas.
@@ -172,9 +162,9 @@ TEST_F(Impressions, ChaqueOperationSesLignes) {
         SCOPED_TRACE(e.quoi);
         e.preparer();
         ASSERT_FALSE(HasFatalFailure());
-        testing::internal::CaptureStdout();
+        essai::capturer_sortie();
         e.agir();
-        const std::string sortie = testing::internal::GetCapturedStdout();
+        const std::string sortie = essai::sortie_capturee();
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(sortie, e.attendu());
     }

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Line and branch coverage of what ships, folder by folder, with every test
+# counted, the end-to-end ones on the real binary included. Builds into
+# build-couverture/ (or the folder given), runs the whole test suite there,
+# then prints gcovr's figures. About as long as scripts/tester.sh.
+set -euo pipefail
+racine="$(cd "$(dirname "$0")/.." && pwd)"
+dossier="${1:-$racine/build-couverture}"
+bash "$racine/scripts/installer.sh"
+
+bash "$racine/scripts/construire.sh" "$dossier" \
+    -DZENTIRO_COUVERTURE=ON -DZENTIRO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+# Counters from an earlier run would add to this one's.
+find "$dossier" -name '*.gcda' -delete
+ctest --test-dir "$dossier" --output-on-failure -j2 || echo "des tests ont échoué : les chiffres restent ceux des tests passés" >&2
+
+# Branches that only an exception thrown by the library itself (bad_alloc in
+# a string) or the compiler's own checks could take are left out, as usual.
+options=(--root "$racine" --object-directory "$dossier" --exclude-throw-branches
+         --exclude-unreachable-branches --gcov-ignore-parse-errors)
+printf '%-12s %10s %10s\n' dossier lignes branches
+for d in app audio menus results round selection store ui; do
+    resume=$(gcovr "${options[@]}" --filter "$racine/$d/" --print-summary --txt /dev/null)
+    lignes=$(sed -n 's/^lines: \([0-9.]*%\).*/\1/p' <<<"$resume")
+    branches=$(sed -n 's/^branches: \([0-9.]*%\).*/\1/p' <<<"$resume")
+    printf '%-12s %10s %10s\n' "$d/" "$lignes" "$branches"
+done
+filtres=()
+for d in app audio menus results round selection store ui; do filtres+=(--filter "$racine/$d/"); done
+resume=$(gcovr "${options[@]}" "${filtres[@]}" --print-summary --txt /dev/null)
+printf '%-12s %10s %10s\n' total "$(sed -n 's/^lines: \([0-9.]*%\).*/\1/p' <<<"$resume")" \
+    "$(sed -n 's/^branches: \([0-9.]*%\).*/\1/p' <<<"$resume")"

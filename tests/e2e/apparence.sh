@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The game's look is its own: the title, the leaderboard and the selection
+# screen are the same pixel for pixel whatever style the player's Qt
+# environment asks for (QT_STYLE_OVERRIDE) and under a dark desktop theme
+# passed through Qt's GTK platform theme.
+source "$(dirname "$0")/commun.sh"
+demarrer_x
+
+# Enough players for both lists to scroll, so their scroll bars show.
+cp -a "$RUN/." "$TRAVAIL/"
+for i in $(seq 30); do
+    echo "INSERT INTO players VALUES ('joueur$(printf '%s' "$i" | tr 0-9 a-j)', $i, 1, 0.$i, $i.5);"
+done | sqlite3 "$(base)"
+
+# Saves the three screens of the game started with the settings given.
+photographier() {
+    local cas=$1
+    shift
+    lancer_jeu "$@" "$BIN"
+    xdotool mousemove 5 715
+    sleep 0.3
+    import -window "$FENETRE" "$TRAVAIL/$cas-titre.png"
+    cliquer 150 314                 # "Classement"
+    xdotool mousemove 5 715
+    sleep 0.5
+    import -window "$FENETRE" "$TRAVAIL/$cas-classement.png"
+    fermer_et_mesurer >/dev/null
+    lancer_jeu "$@" "$BIN"
+    cliquer 150 200                 # "Jouer"
+    xdotool mousemove 5 715
+    sleep 0.5
+    import -window "$FENETRE" "$TRAVAIL/$cas-selection.png"
+    fermer_et_mesurer >/dev/null
+}
+
+photographier neutre
+photographier windows QT_STYLE_OVERRIDE=Windows
+photographier sombre QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+
+differences=0
+for cas in windows sombre; do
+    for ecran in titre classement selection; do
+        n=$(compare -metric AE "$TRAVAIL/neutre-$ecran.png" "$TRAVAIL/$cas-$ecran.png" null: 2>&1 || true)
+        echo "$cas, $ecran : $n pixels différents"
+        [[ "$n" == 0 ]] || differences=$((differences + 1))
+    done
+done
+((differences == 0)) || echouer "$differences écrans changent d'apparence"
+echo "apparence : ok"

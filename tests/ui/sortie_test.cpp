@@ -1,0 +1,122 @@
+// The prints' writer against the readers it may meet: one that never reads,
+// one that reads slowly, one that has left. The printing side never waits;
+// what is written comes whole and in order; what is not is counted.
+#include "ui/diag.h"
+#include "ui/sortie.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A numbered line that takes `taille` bytes once its newline is added.
+std::string ligne(int i, std::size_t taille) {
+    std::string s = std::to_string(i) + ":";
+    s.resize(taille - 1, 'x');
+    return s;
+}
+
+// Checks that `recu` is a run of whole lines from ligne(), numbers rising,
+// and returns how many.
+int lignes_entieres_en_ordre(const std::string& recu, std::size_t taille) {
+    int n = 0, precedent = -1;
+    std::size_t debut = 0;
+    while (debut < recu.size()) {
+        const std::size_t fin = recu.find('\n', debut);
+        EXPECT_NE(fin, std::string::npos) << "dernière ligne coupée";
+        if (fin == std::string::npos) break;
+        const std::string l = recu.substr(debut, fin - debut);
+        EXPECT_EQ(l.size() + 1, taille) << "ligne " << n;
+        const int numero = std::stoi(l);
+        EXPECT_GT(numero, precedent);
+        precedent = numero;
+        ++n;
+        debut = fin + 1;
+    }
+    return n;
+}
+
+std::string lire_tout_sans_attendre(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::string r;
+    char tampon[65536];
+    for (ssize_t n; (n = read(fd, tampon, sizeof tampon)) > 0;) r.append(tampon, std::size_t(n));
+    return r;
+}
+
+struct Tube {
+    int fd[2];
+    Tube() { EXPECT_EQ(pipe(fd), 0); }
+    ~Tube() {
+        for (int f : fd)
+            if (f != -1) close(f);
+    }
+};
+
+TEST(Sortie, TubeJamaisLuRienNAttendTouteLignePerdueEstComptee) {
+    Tube t;
+    constexpr int nombre = 3000;
+    constexpr std::size_t taille = 1000;  // 3 MB: pipe and queue overflow
+    ui::Sortie s(t.fd[1]);
+    // Were the writer to wait for the reader, this loop would never end.
+    for (int i = 0; i < nombre; ++i) s.ecrire(ligne(i, taille));
+    s.arreter();
+    const std::string recu = lire_tout_sans_attendre(t.fd[0]);
+    const int lues = lignes_entieres_en_ordre(recu, taille);
+    EXPECT_GT(lues, 0);
+    EXPECT_LT(lues, nombre);
+    EXPECT_EQ(recu.size() + s.perdus(), nombre * taille);
+    // Stopped: later lines are dropped and counted too.
+    const auto avant = s.perdus();
+    const std::string apres = "après";
+    s.ecrire(apres);
+    EXPECT_EQ(s.perdus(), avant + apres.size() + 1);
+}
+
+TEST(Sortie, LecteurLentRecoitToutDansLOrdre) {
+    Tube t;
+    constexpr int nombre = 400;
+    constexpr std::size_t taille = 300;  // 120 kB, twice a pipe's room
+    std::string recu;
+    std::thread lecteur([&] {
+        char tampon[1024];
+        for (ssize_t n; (n = read(t.fd[0], tampon, sizeof tampon)) > 0;) {
+            recu.append(tampon, std::size_t(n));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    {
+        ui::Sortie s(t.fd[1]);
+        for (int i = 0; i < nombre; ++i) s.ecrire(ligne(i, taille));
+        EXPECT_TRUE(s.vider(std::chrono::seconds(20)));
+        s.arreter();
+        EXPECT_EQ(s.perdus(), 0u);
+    }
+    close(t.fd[1]);
+    t.fd[1] = -1;
+    lecteur.join();
+    EXPECT_EQ(lignes_entieres_en_ordre(recu, taille), nombre);
+}
+
+TEST(Sortie, LecteurPartiToutEstPerduEtCompte) {
+    // As in the game: a reader that left is an error to write, not a signal.
+    ui::proteger_sorties();
+    Tube t;
+    close(t.fd[0]);
+    t.fd[0] = -1;
+    ui::Sortie s(t.fd[1]);
+    for (int i = 0; i < 50; ++i) s.ecrire(std::string(99, 'a'));
+    EXPECT_TRUE(s.vider(std::chrono::seconds(5)));
+    s.ecrire(std::string(99, 'b'));
+    s.arreter();
+    EXPECT_EQ(s.perdus(), 51u * 100);
+}
+
+}  // namespace

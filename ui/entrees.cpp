@@ -1,0 +1,62 @@
+#include "ui/entrees.h"
+
+#include "ui/pont.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace ui {
+
+namespace {
+
+bool est_entree(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Installed on the application, it sees every event of every object before
+// the object does. It holds while the bridge is closed: a test world that
+// opens the bridge again gets its input back.
+class Barrage : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return est_entree(e->type()) && ferme(); }
+};
+
+Barrage* barrage = nullptr;
+
+}  // namespace
+
+void couper_entrees() {
+    if (barrage || !QCoreApplication::instance()) return;
+    barrage = new Barrage;
+    QCoreApplication::instance()->installEventFilter(barrage);
+}
+
+}  // namespace ui

@@ -1,0 +1,163 @@
+#include "ui/sortie.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+namespace ui {
+
+namespace {
+// Writes of at most PIPE_BUF bytes to a pipe that poll finds writable never
+// block: the writer can always stop when asked.
+constexpr std::size_t morceau = PIPE_BUF;
+// How long stopping lets the writer finish what is writable at once (a
+// terminal, a file); only a descriptor stuck in the middle of a write (a
+// terminal stopped by Ctrl+S) ever uses it all.
+constexpr auto delai_fin = std::chrono::milliseconds(200);
+}  // namespace
+
+Sortie::~Sortie() {
+    arreter();
+    if (fil_.joinable()) fil_.detach();
+    for (int fd : reveil_)
+        if (fd != -1) close(fd);
+}
+
+void Sortie::ecrire(std::string ligne) {
+    ligne.push_back('\n');
+    std::lock_guard l(verrou_);
+    if (perdue_ || arret_ || (en_attente_ > 0 && en_attente_ + ligne.size() > plafond)) {
+        perdus_ += ligne.size();
+        return;
+    }
+    if (!fil_.joinable()) {
+        demarrer();
+        if (perdue_) {
+            perdus_ += ligne.size();
+            return;
+        }
+    }
+    en_attente_ += ligne.size();
+    file_.push_back(std::move(ligne));
+    travail_.notify_one();
+}
+
+bool Sortie::vider(std::chrono::milliseconds limite) {
+    std::unique_lock l(verrou_);
+    return progres_.wait_for(l, limite, [this] { return file_.empty(); });
+}
+
+std::uint64_t Sortie::perdus() {
+    std::lock_guard l(verrou_);
+    return perdus_;
+}
+
+void Sortie::arreter() {
+    std::unique_lock l(verrou_);
+    arret_ = true;
+    if (!fil_.joinable()) return;
+    travail_.notify_one();
+    // Wakes the writer out of its wait for room.
+    [[maybe_unused]] const auto n = ::write(reveil_[1], "x", 1);
+    if (progres_.wait_for(l, delai_fin, [this] { return fini_; })) {
+        l.unlock();
+        fil_.join();
+        l.lock();
+    } else {
+        // Stuck inside a write: the process ends without it. It still owns
+        // the front line, which stays in the queue.
+        fil_.detach();
+        perdus_ += en_attente_;
+        en_attente_ = 0;
+        return;
+    }
+    perdus_ += en_attente_;
+    en_attente_ = 0;
+    file_.clear();
+}
+
+void Sortie::demarrer() {
+    if (pipe2(reveil_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        perdue_ = true;
+        return;
+    }
+    fil_ = std::thread([this] { boucle(); });
+}
+
+// Waits until the descriptor takes a write, or until woken to stop (then
+// only looks). True when a write will not block.
+bool Sortie::attendre_place(bool arret) {
+    pollfd p[2] = {{fd_, POLLOUT, 0}, {reveil_[0], POLLIN, 0}};
+    for (;;) {
+        const int n = poll(p, arret ? 1 : 2, arret ? 0 : -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        if (p[0].revents) return true;
+        // Woken: empty the wake-up pipe and look once more, without waiting.
+        char tampon[16];
+        while (::read(reveil_[0], tampon, sizeof tampon) > 0) {
+        }
+        p[1].revents = 0;
+        arret = true;
+    }
+}
+
+void Sortie::boucle() {
+    std::unique_lock l(verrou_);
+    for (;;) {
+        travail_.wait(l, [this] { return arret_ || !file_.empty(); });
+        if (file_.empty()) break;
+        // Only this thread removes lines, and adding to a deque keeps its
+        // elements in place: the front line can be read unlocked.
+        const std::string& ligne = file_.front();
+        const char* debut = ligne.data() + ecrit_;
+        const std::size_t n = std::min(morceau, ligne.size() - ecrit_);
+        const bool arret = arret_;
+        l.unlock();
+        const bool pret = attendre_place(arret);
+        ssize_t ecrits = -1;
+        int erreur = 0;
+        if (pret) {
+            ecrits = ::write(fd_, debut, n);
+            erreur = errno;
+        }
+        l.lock();
+        if (ecrits > 0) {
+            ecrit_ += std::size_t(ecrits);
+            en_attente_ -= std::size_t(ecrits);
+            if (ecrit_ == file_.front().size()) {
+                file_.pop_front();
+                ecrit_ = 0;
+            }
+            progres_.notify_all();
+        } else if (pret && erreur != EINTR && erreur != EAGAIN) {
+            // The line is lost either way; a full disk may recover, a pipe
+            // with no reader or a closed descriptor never will.
+            abandonner_ligne();
+            if (erreur == EPIPE || erreur == EBADF) {
+                perdue_ = true;
+                while (!file_.empty()) abandonner_ligne();
+            }
+            progres_.notify_all();
+        } else if (!pret && arret_) {
+            // No room and asked to stop: the rest stays unwritten.
+            break;
+        }
+    }
+    fini_ = true;
+    progres_.notify_all();
+}
+
+void Sortie::abandonner_ligne() {
+    const std::size_t reste = file_.front().size() - ecrit_;
+    perdus_ += reste;
+    en_attente_ -= reste;
+    file_.pop_front();
+    ecrit_ = 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,68 @@
+#pragma once
+// One output descriptor written by a thread of its own, so that whoever
+// prints never waits for whoever reads.
+//
+// A line is queued and the caller goes on at once. While the reader lags,
+// lines wait in a bounded queue; once it is full, new lines are dropped
+// whole and counted. The lines that are written keep their order and never
+// mix. Stopping writes what the descriptor takes without waiting and counts
+// the rest as lost.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace ui {
+
+class Sortie {
+public:
+    // What may wait for a slow reader: a few hundred presses' worth of click
+    // logs. A line that arrives while nothing waits is always taken, however
+    // long (the title's ranking line of a big store), so a reader that keeps
+    // up loses nothing.
+    static constexpr std::size_t plafond = std::size_t(1) << 20;
+
+    // fd stays the caller's: it is never closed here.
+    explicit Sortie(int fd) : fd_(fd) {}
+    ~Sortie();
+    Sortie(const Sortie&) = delete;
+    Sortie& operator=(const Sortie&) = delete;
+
+    // Queues the line and a newline, or drops both and counts them.
+    void ecrire(std::string ligne);
+    // Waits, at most limite, until everything queued is written. True then.
+    bool vider(std::chrono::milliseconds limite);
+    // Bytes dropped or left unwritten so far.
+    std::uint64_t perdus();
+    // Writes what the descriptor takes without waiting, then stops the
+    // thread; what is left counts as lost, and later lines are dropped.
+    void arreter();
+
+private:
+    void demarrer();
+    bool attendre_place(bool arret);
+    void boucle();
+    void abandonner_ligne();
+
+    const int fd_;
+    std::mutex verrou_;
+    std::condition_variable travail_;
+    std::condition_variable progres_;
+    std::deque<std::string> file_;
+    // Bytes of the front line already written.
+    std::size_t ecrit_ = 0;
+    // Bytes queued and not yet written.
+    std::size_t en_attente_ = 0;
+    std::uint64_t perdus_ = 0;
+    bool perdue_ = false;
+    bool arret_ = false;
+    bool fini_ = false;
+    int reveil_[2] = {-1, -1};
+    std::thread fil_;
+};
+
+}  // namespace ui
