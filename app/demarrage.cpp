@@ -24,7 +24,9 @@
 int demarrer_jeu() {
     ui::ouvrir();
     try {
-        classement.ouvrir("ClassementDesJoueurs.db");
+        // A shared leaderboard when ZENTIRO_CLASSEMENT names a server (the
+        // launcher fills it from the machine's settings), else the file.
+        classement.ouvrir_selon(std::getenv("ZENTIRO_CLASSEMENT"), "ClassementDesJoueurs.db");
     } catch (const ErreurClassement& e) {
         signaler_panne(e);
         return 1;
