@@ -208,6 +208,9 @@ void MoteurServeur::connecter() {
     }
     if (PQsetnonblocking(conn_, 1) != 0)
         panne_connexion();
+    // The server's notices ("skipping", warnings) are not the player's
+    // business; libpq would print them on stderr.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
 }
 
 // Sends one statement and gathers its answer without ever blocking. Returns
