@@ -33,11 +33,12 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-# A display number nobody uses, then Xvfb on it.
+# A display number nobody uses, then Xvfb on it: one window wide, or as
+# wide as given (two games side by side).
 demarrer_x() {
     local n=$((RANDOM % 400 + 400))
     while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${1:-1280}x720x24" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 100); do
