@@ -167,6 +167,10 @@ done
 # file is read (without a final line break), under XDG_CONFIG_HOME or
 # ~/.config; a ZENTIRO_CLASSEMENT already set wins over it.
 mkdir -p "$T/config/zentiro" "$HOME/.config/zentiro"
+# The game itself starts here: a runtime folder keeps Qt's notice about a
+# missing one off stderr.
+mkdir -m 700 "$T/execution"
+export XDG_RUNTIME_DIR="$T/execution"
 printf 'host=127.0.0.1 port=1 dbname=zentiro' >"$T/config/zentiro/classement"
 printf 'host=127.0.0.1 port=2 dbname=zentiro\n' >"$HOME/.config/zentiro/classement"
 refus "réglage du serveur (XDG_CONFIG_HOME)" "^Zentiro : serveur 127\.0\.0\.1:1, base zentiro : .*" \
