@@ -118,8 +118,9 @@ private:
 // of the UI thread and of the timer thread never interleave.
 //
 // A step waits at most attente_verrou in all: for the other thread's step to
-// end, then for another program that holds the file. Once the window is
-// closed it no longer waits for another program.
+// end, then for another program that holds the file, or for the server
+// (connecting included). Once the window is closed it no longer waits for
+// the file or the server.
 class Curseur {
 public:
     static constexpr std::chrono::milliseconds attente_verrou{5000};
@@ -163,9 +164,10 @@ public:
         explicit Transaction(Curseur& c) : c_(c) {}
         Curseur& c_;
     };
-    // One step: "BEGIN IMMEDIATE", then whatever `travail` runs, then
-    // "COMMIT". Another program can then change nothing between a read and
-    // the write that follows it. If `travail` throws, or the commit fails,
+    // One step: a write transaction begun so that no other writer can get
+    // in ("BEGIN IMMEDIATE" on the file, a table lock on the server), then
+    // whatever `travail` runs, then "COMMIT". Another program can then
+    // change nothing between a read and the write that follows it. If `travail` throws, or the commit fails,
     // the transaction is rolled back and the error goes on.
     void transaction(Rappel<void(Transaction&)> travail);
 
