@@ -149,8 +149,15 @@ MoteurServeur::MoteurServeur(const std::string& connexion) : connexion_(connexio
     if (nom.empty())
         throw ErreurClassement("serveur : chaîne de connexion illisible (ZENTIRO_CLASSEMENT)");
     echeance = std::chrono::steady_clock::now() + Curseur::attente_verrou;
-    connecter();
-    verifier_table();
+    // A constructor that throws runs no destructor: the connection made for
+    // a table found wanting is closed here.
+    try {
+        connecter();
+        verifier_table();
+    } catch (...) {
+        couper();
+        throw;
+    }
 }
 
 MoteurServeur::~MoteurServeur() { couper(); }
