@@ -80,10 +80,16 @@ JEU_A=$JEU_PID FENETRE_A=$FENETRE
 TRAVAIL_A=$TRAVAIL
 TRAVAIL=$TRAVAIL/b
 lancer_jeu ZENTIRO_CLASSEMENT="$CONNEXION" "$BIN"
-# The first window found may be A's: B's is the other one.
+# The window found first may be A's: B's is the other one, once it shows.
 JEU_B=$JEU_PID
-FENETRE_B=$(xdotool search --onlyvisible --name '^Zentiro$' | grep -vx "$FENETRE_A" | head -1)
-[[ -n "$FENETRE_B" && "$FENETRE_B" != "$FENETRE_A" ]] || echouer "duo : fenêtre du second jeu introuvable"
+FENETRE_B=""
+for _ in $(seq 200); do
+    FENETRE_B=$(xdotool search --onlyvisible --name '^Zentiro$' | grep -vx "$FENETRE_A" | head -1 || true)
+    [[ -n "$FENETRE_B" ]] && break
+    sleep 0.1
+done
+[[ -n "$FENETRE_B" ]] || echouer "duo : fenêtre du second jeu introuvable"
+sleep 0.5
 xdotool windowmove --sync "$FENETRE_B" 1280 0
 eval "$(xdotool getwindowgeometry --shell "$FENETRE_B")"
 ORIGINE_B=$X
