@@ -68,7 +68,7 @@ fermer_et_mesurer >/dev/null
 echo "partage : la manche du premier jeu est au classement du second"
 
 # --- Two games, one new name, the same moment. Both rounds score 0.0.
-# Another session holds the table while both rounds end, so both record
+# Another connection holds the table while both rounds end, so both record
 # steps wait and then run together once it lets go: one inserts the name's
 # row, the other then meets an equal score and writes nothing. Neither is a
 # record, and neither fails on the name's key.

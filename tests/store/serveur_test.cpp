@@ -1,5 +1,5 @@
 // What only the server store meets: other machines recording at the same
-// moment, a server that stops or refuses, another session's lock, and the
+// moment, a server that stops or refuses, another connection's lock, and the
 // table an administrator prepared.
 #include "commun/serveur_pg.h"
 #include "results/record.h"
@@ -177,17 +177,17 @@ TEST(ServeurOuverture, RefusAuDemarrage) {
     EXPECT_NO_THROW(base.ouvrir_serveur(serveur().connexion("mdp") + " password=mdp-essai"));
 }
 
-// Another session holds the table for `duree`, then lets it go.
-class VerrouAutreSession {
+// Another connection holds the table for `duree`, then lets it go.
+class VerrouAutreConnexion {
 public:
-    explicit VerrouAutreSession(milliseconds duree) : c_(serveur().connexion()) {
+    explicit VerrouAutreConnexion(milliseconds duree) : c_(serveur().connexion()) {
         c_.sql("BEGIN; LOCK TABLE players IN ACCESS EXCLUSIVE MODE");
         fil_ = std::thread([this, duree] {
             std::this_thread::sleep_for(duree);
             c_.sql("COMMIT");
         });
     }
-    ~VerrouAutreSession() { fil_.join(); }
+    ~VerrouAutreConnexion() { fil_.join(); }
 
 private:
     ConnexionEssai c_;
@@ -199,13 +199,13 @@ TEST_F(Serveur, VerrouDUneAutreSession) {
     // its 5 s, and nothing lands once the lock is gone.
     {
         const auto debut = steady_clock::now();
-        VerrouAutreSession verrou(seconds(3));
+        VerrouAutreConnexion verrou(seconds(3));
         EXPECT_FALSE(etape_record(curseur, "patient", 20, 0, 2.0, 40.0));
         EXPECT_GE(steady_clock::now() - debut, milliseconds(2900));
     }
     {
         const auto debut = steady_clock::now();
-        VerrouAutreSession verrou(seconds(7));
+        VerrouAutreConnexion verrou(seconds(7));
         const std::string e = erreur([&] { etape_record(curseur, "pressé", 20, 0, 2.0, 40.0); });
         const auto duree = steady_clock::now() - debut;
         EXPECT_NE(e.find("pas de réponse du serveur dans le délai de 5 s"), std::string::npos) << e;
@@ -220,7 +220,7 @@ TEST_F(Serveur, FermetureDuJeuPendantLAttente) {
     ui::ouvrir();
     const auto debut = steady_clock::now();
     {
-        VerrouAutreSession verrou(seconds(2));
+        VerrouAutreConnexion verrou(seconds(2));
         std::thread fermeture([] {
             std::this_thread::sleep_for(milliseconds(200));
             ui::fermer();
