@@ -221,8 +221,9 @@ void MoteurServeur::connecter() {
 }
 
 // Sends one statement and gathers its answer without ever blocking. Returns
-// null when the connection broke, which closes it; otherwise the answer,
-// the first failing one when the text held several statements.
+// null when the connection broke (the caller says why and drops it);
+// otherwise the answer, the first failing one when the text held several
+// statements.
 MoteurServeur::Reponse MoteurServeur::envoyer(const char* texte, const Parametres* p) {
     const int envoye =
         p ? PQsendQueryParams(conn_, texte, p->n, p->types, p->valeurs, p->longueurs, p->formats, 1)
