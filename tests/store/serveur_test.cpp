@@ -194,7 +194,7 @@ private:
     std::thread fil_;
 };
 
-TEST_F(Serveur, VerrouDUneAutreSession) {
+TEST_F(Serveur, VerrouDUneAutreConnexion) {
     // Held 3 s: the step waits and records. Held 7 s: the step gives up at
     // its 5 s, and nothing lands once the lock is gone.
     {
