@@ -3,6 +3,7 @@
 // it), and a plain libpq connection of the test's own to stage tables, locks
 // and rows the way another program would.
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,10 @@ class ServeurEssai {
 public:
     ServeurEssai() {
         std::unique_ptr<FILE, int (*)(FILE*)> f(
-            popen((std::string("bash ") + ZENTIRO_SERVEUR_PG + " creer").c_str(), "r"), pclose);
+            popen((std::string("bash ") + ZENTIRO_SERVEUR_PG + " creer " + std::to_string(getpid()))
+                      .c_str(),
+                  "r"),
+            pclose);
         char ligne[512] = {};
         if (!f || !std::fgets(ligne, sizeof ligne, f.get()))
             throw std::runtime_error("serveur de test impossible à créer");

@@ -7,11 +7,13 @@
 # as the unprivileged user nobody.
 #
 # Usage:
-#   serveur_pg.sh creer        makes, starts and fills a cluster; prints
+#   serveur_pg.sh creer [PID]  makes, starts and fills a cluster; prints
 #                              "FOLDER PORT". The database zentiro is empty;
 #                              the role postgres may do anything (trust), the
 #                              role mdp logs in only with its password
 #                              "mdp-essai", the role sansdroit may not log in.
+#                              Once process PID (the test that asked) is gone,
+#                              however it ended, the cluster is destroyed.
 #   serveur_pg.sh demarrer FOLDER | arreter FOLDER | detruire FOLDER
 set -euo pipefail
 bin=/usr/lib/postgresql/15/bin
@@ -35,6 +37,7 @@ arreter() {
 case "$1" in
 creer)
     d=$(mktemp -d /tmp/zentiro-pg-XXXXXX)
+    trap 'arreter "$d"; rm -rf "$d"' EXIT
     chmod 755 "$d"
     [[ $(id -u) -eq 0 ]] && chown nobody "$d"
     comme_serveur "$bin/initdb" -D "$d/donnees" -U postgres -A trust -E UTF8 --locale=C.UTF-8 \
@@ -65,6 +68,16 @@ CREATE DATABASE zentiro;
 CREATE ROLE mdp LOGIN PASSWORD 'mdp-essai';
 CREATE ROLE sansdroit LOGIN;
 SQL
+            trap - EXIT
+            # A test that crashes runs no clean-up of its own: this watch,
+            # cut off from the caller's output, does it.
+            if [[ -n "${2:-}" ]]; then
+                (
+                    while kill -0 "$2" 2>/dev/null; do sleep 1; done
+                    arreter "$d"
+                    rm -rf "$d"
+                ) </dev/null >/dev/null 2>&1 &
+            fi
             echo "$d $port"
             exit 0
         fi

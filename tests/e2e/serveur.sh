@@ -9,7 +9,7 @@ source "$(dirname "$0")/commun.sh"
 demarrer_x 2560
 
 SERVEUR_PG="$(dirname "$0")/../commun/serveur_pg.sh"
-read -r PG_DOSSIER PG_PORT < <(bash "$SERVEUR_PG" creer)
+read -r PG_DOSSIER PG_PORT < <(bash "$SERVEUR_PG" creer $$)
 trap 'bash "$SERVEUR_PG" detruire "$PG_DOSSIER"; nettoyer' EXIT
 CONNEXION="postgresql://postgres@127.0.0.1:$PG_PORT/zentiro"
 sql() { psql -X -qAt -h "$PG_DOSSIER" -p "$PG_PORT" -U postgres -d zentiro -c "$1"; }

@@ -7,7 +7,7 @@
 # Usage: fusion.sh SOURCE_DIR
 set -euo pipefail
 src=$1
-read -r dossier port < <(bash "$src/tests/commun/serveur_pg.sh" creer)
+read -r dossier port < <(bash "$src/tests/commun/serveur_pg.sh" creer $$)
 T=$(mktemp -d)
 trap 'bash "$src/tests/commun/serveur_pg.sh" detruire "$dossier"; rm -rf "$T"' EXIT
 export ZENTIRO_CLASSEMENT="host=$dossier port=$port dbname=zentiro user=postgres"
