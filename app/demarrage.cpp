@@ -37,14 +37,24 @@ int demarrer_jeu() {
         return i;
     });
     std::thread audio;
+    // A shared leaderboard when ZENTIRO_CLASSEMENT names a server (the
+    // launcher fills it from the machine's settings), else the file.
+    const char* serveur = std::getenv("ZENTIRO_CLASSEMENT");
     try {
-        classement.ouvrir("ClassementDesJoueurs.db");
+        classement.ouvrir_selon(serveur, "ClassementDesJoueurs.db");
     } catch (const ErreurClassement& e) {
         signaler_panne(e);
+        // What the player can do differs: a server is the administrator's,
+        // a file is the player's own.
+        const bool partage = serveur && *serveur;
         ui::avertir_bureau(std::string("Zentiro : ") + e.what(),
-                           "Remettez une sauvegarde de ClassementDesJoueurs.db dans " +
-                               QDir::currentPath().toStdString() +
-                               ", ou supprimez ce fichier pour repartir d'une base vide, puis relancez le jeu.");
+                           partage ? std::string("Le classement partagé ne répond pas : prévenez "
+                                                 "la personne qui gère le serveur, puis relancez "
+                                                 "le jeu.")
+                                   : "Remettez une sauvegarde de ClassementDesJoueurs.db dans " +
+                                         QDir::currentPath().toStdString() +
+                                         ", ou supprimez ce fichier pour repartir d'une base "
+                                         "vide, puis relancez le jeu.");
         return 1;
     }
     remise() = remettre_resultat;

@@ -23,6 +23,9 @@ lancer "$b/bench/round/round_bench"
 gbench "$b/bench/store/store_bench"
 gbench "$b/bench/selection/selection_bench"
 gbench "$b/bench/menus/menus_bench"
+# The shared leaderboard on a throwaway PostgreSQL server over the loopback.
+gbench "$b/bench/menus/menus_serveur_bench"
+gbench "$b/bench/store/store_serveur_bench"
 echo "=== $b/bench/menus/menus_demarrage_bench" | tee -a "$sortie"
 "$b/bench/menus/menus_demarrage_bench" 2>&1 | grep -v XDG_RUNTIME | tee -a "$sortie"
 unset QT_QPA_PLATFORM

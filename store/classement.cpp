@@ -1,211 +1,49 @@
 #include "store/classement.h"
 
-#include "ui/pont.h"
+#include "store/fichier.h"
+#include "store/serveur.h"
 
-#include <sqlite3.h>
-
-#include <algorithm>
 #include <utility>
 
 Classement classement;
 Curseur cursor(classement);
 
-// A fresh machine has no file yet; the game starts with an empty table. The
-// text is scripts/assets/classement.sql, embedded by the build
-// ("CREATE TABLE IF NOT EXISTS players ..."), so a player's existing table is
-// never altered.
-extern const char* const creation_table;
-
 namespace {
 
-constexpr const char* texte_classement =
-    "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
-    "ORDER BY Score DESC";
-constexpr const char* texte_liste_noms = "SELECT Pseudo FROM players ORDER BY Pseudo";
-constexpr const char* texte_tous_les_noms = "SELECT Pseudo FROM players";
-constexpr const char* texte_score = "SELECT Score FROM players WHERE Pseudo = ?";
-constexpr const char* texte_insertion =
-    "INSERT INTO players(Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score) "
-    "VALUES(?,?,?,?,?)";
-constexpr const char* texte_mise_a_jour =
-    "UPDATE players SET CiblesTouchées= ?, ClicsRatés = ?, CiblesParSec = ?, Score = ? "
-    "WHERE Pseudo = ?";
-
-// SQLite's reason, in the player's words where SQLite's own would mislead.
-std::string raison(sqlite3* db) {
-    if (!db) return "mémoire épuisée";
-    // The file the game opened was deleted or renamed over by another
-    // program: SQLite then refuses to write into the orphaned file and only
-    // says "readonly", which sends the player looking at permissions.
-    if (sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)
-        return "le fichier a été supprimé ou remplacé pendant que le jeu tournait";
-    return sqlite3_errmsg(db);
+std::unique_ptr<Moteur> fichier(const std::string& chemin) {
+    return std::make_unique<MoteurFichier>(chemin);
 }
 
-[[noreturn]] void echec(const std::string& chemin, sqlite3* db) {
-    throw ErreurClassement(chemin + " : " + raison(db));
-}
-
-// One prepared statement, finalized whatever happens; finalizing also ends
-// a statement left half-read, so no read lock outlives its step.
-class Requete {
-public:
-    Requete(sqlite3* db, const std::string& chemin, const char* texte)
-        : db_(db), chemin_(chemin) {
-        if (!db)
-            throw ErreurClassement(chemin + " : classement non ouvert");
-        if (sqlite3_prepare_v2(db, texte, -1, &st_, nullptr) != SQLITE_OK)
-            echec(chemin_, db_);
-    }
-    ~Requete() { sqlite3_finalize(st_); }
-    Requete(const Requete&) = delete;
-    Requete& operator=(const Requete&) = delete;
-
-    Requete& texte(int i, const std::string& s) {
-        // The string outlives the statement's run, so SQLite need not copy it.
-        verifie(sqlite3_bind_text(st_, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC));
-        return *this;
-    }
-    Requete& entier(int i, long long n) {
-        verifie(sqlite3_bind_int64(st_, i, n));
-        return *this;
-    }
-    Requete& reel(int i, double x) {
-        verifie(sqlite3_bind_double(st_, i, x));
-        return *this;
-    }
-
-    // Next row: true while there is one. In autocommit mode the step that
-    // ends a write also commits it; when it fails SQLite rolls the whole
-    // statement back, so a failed write leaves nothing behind.
-    bool ligne() {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        echec(chemin_, db_);
-    }
-    // Runs a write to its end; returns the number of rows it wrote.
-    int executer() {
-        while (ligne()) {
-        }
-        return sqlite3_changes(db_);
-    }
-
-    // A column as text, whatever its kind: SQLite writes numbers out, NULL
-    // is the empty text. Valid until the next row.
-    std::string_view chaine(int col) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
-        return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(st_, col)))
-                 : std::string_view();
-    }
-    const LigneLue& lue(int colonnes) {
-        lue_.lire(st_, colonnes);
-        return lue_;
-    }
-
-private:
-    void verifie(int rc) {
-        if (rc != SQLITE_OK)
-            echec(chemin_, db_);
-    }
-
-    sqlite3* db_;
-    const std::string& chemin_;
-    sqlite3_stmt* st_ = nullptr;
-    LigneLue lue_;
-};
-
-void noms(sqlite3* db, const std::string& chemin, const char* texte,
-          Rappel<void(std::string_view)> nom) {
-    Requete r(db, chemin, texte);
-    while (r.ligne())
-        nom(r.chaine(0));
-}
-
-std::vector<std::string> liste(sqlite3* db, const std::string& chemin, const char* texte) {
-    std::vector<std::string> resultat;
-    noms(db, chemin, texte, [&](std::string_view n) { resultat.emplace_back(n); });
-    return resultat;
-}
-
-std::optional<Valeur> premier_score(sqlite3* db, const std::string& chemin,
-                                    const std::string& pseudo) {
-    Requete r(db, chemin, texte_score);
-    r.texte(1, pseudo);
-    if (!r.ligne())
-        return std::nullopt;
-    return r.lue(1).valeur(0);
-}
-
-int inserer(sqlite3* db, const std::string& chemin, const std::string& pseudo, long long hit,
-            long long miss, double hps, double score) {
-    Requete r(db, chemin, texte_insertion);
-    r.texte(1, pseudo).entier(2, hit).entier(3, miss).reel(4, hps).reel(5, score);
-    return r.executer();
-}
-
-int mettre_a_jour(sqlite3* db, const std::string& chemin, long long hit, long long miss,
-                  double hps, double score, const std::string& pseudo) {
-    Requete r(db, chemin, texte_mise_a_jour);
-    r.entier(1, hit).entier(2, miss).reel(3, hps).reel(4, score).texte(5, pseudo);
-    return r.executer();
+std::unique_ptr<Moteur> serveur(const std::string& connexion) {
+    return std::make_unique<MoteurServeur>(connexion);
 }
 
 } // namespace
 
-Classement::~Classement() { fermer(); }
+Classement::Classement() = default;
+Classement::~Classement() = default;
 
-void Classement::ouvrir(const std::string& chemin) {
+void Classement::ouvrir(const std::string& chemin) { ouvrir_moteur(&fichier, chemin); }
+
+void Classement::ouvrir_serveur(const std::string& connexion) {
+    ouvrir_moteur(&serveur, connexion);
+}
+
+void Classement::ouvrir_selon(const char* connexion, const std::string& chemin) {
+    if (connexion && *connexion)
+        ouvrir_serveur(connexion);
+    else
+        ouvrir(chemin);
+}
+
+void Classement::ouvrir_moteur(std::unique_ptr<Moteur> (*fabrique)(const std::string&),
+                               const std::string& cible) {
     fermer();
-    sqlite3* db = nullptr;
-    // FULLMUTEX: the connection itself stays sound whichever thread uses it;
-    // the cursor's lock then keeps whole steps apart.
-    const int rc = sqlite3_open_v2(
-        chemin.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-        nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string raison = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close_v2(db);
-        throw ErreurClassement(chemin + " : " + raison);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_handler(db, &Classement::attendre, this);
-    // Opening reads nothing; this first statement is where a file that is
-    // not a database is found out. SQLite refuses it before writing a byte.
-    // It may wait for another program like any step.
-    echeance_ = std::chrono::steady_clock::now() + Curseur::attente_verrou;
-    if (sqlite3_exec(db, creation_table, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string raison = sqlite3_errmsg(db);
-        sqlite3_close_v2(db);
-        throw ErreurClassement(chemin + " : " + raison);
-    }
-    db_ = db;
-    chemin_ = chemin;
+    moteur_ = fabrique(cible);
+    nom_ = moteur_->nom;
 }
 
-// Called by SQLite while another program holds the file. A second program
-// (or a second copy of the game) holding it for a moment should not make a
-// step fail, so this waits, in short sleeps so that a freed file is taken
-// soon, until the step's allowance is spent. Once the window is closed the
-// sleep ends at once and the step gives up: a closing game waits for no one.
-int Classement::attendre(void* moi, int essais) {
-    using namespace std::chrono;
-    const auto reste = static_cast<Classement*>(moi)->echeance_ - steady_clock::now();
-    if (reste <= steady_clock::duration::zero())
-        return 0;
-    constexpr int pas_ms[] = {1, 2, 5, 10, 20};
-    const milliseconds pas(pas_ms[std::min(essais, 4)]);
-    return ui::pause(std::min(pas, ceil<milliseconds>(reste))) ? 1 : 0;
-}
-
-void Classement::fermer() {
-    if (db_) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-}
+void Classement::fermer() { moteur_.reset(); }
 
 bool Curseur::Verrou::prendre_avant(std::chrono::steady_clock::time_point echeance) {
     std::unique_lock l(m_);
@@ -225,7 +63,8 @@ void Curseur::Verrou::rendre() {
 
 // Holds the cursor's lock for one step and sets when that step stops
 // waiting. The lock is waited for within the same allowance, so the other
-// thread's step and another program's lock together cost at most one wait.
+// thread's step and the store's own wait (another program's lock on the file,
+// the server's answer) together cost at most one wait.
 class Curseur::Etape {
 public:
     explicit Etape(Curseur& c) : c_(c) {
@@ -233,12 +72,18 @@ public:
         if (!c_.verrou_.prendre_avant(echeance))
             // The other thread's step outlasted the whole allowance: the
             // same plight, and the same words, as a file held too long.
-            throw ErreurClassement(c_.c_.chemin_ + " : database is locked");
-        c_.c_.echeance_ = echeance;
+            throw ErreurClassement(c_.c_.nom_ + " : database is locked");
+        if (!c_.c_.moteur_) {
+            c_.verrou_.rendre();
+            throw ErreurClassement(c_.c_.nom_ + " : classement non ouvert");
+        }
+        c_.c_.moteur_->echeance = echeance;
     }
     ~Etape() { c_.verrou_.rendre(); }
     Etape(const Etape&) = delete;
     Etape& operator=(const Etape&) = delete;
+
+    Moteur& moteur() const { return *c_.c_.moteur_; }
 
 private:
     Curseur& c_;
@@ -254,115 +99,98 @@ std::vector<LigneClassement> Curseur::requete_classement() {
 
 void Curseur::parcourir_classement(Rappel<void(const LigneLue&)> ligne) {
     Etape etape(*this);
-    Requete r(c_.db_, c_.chemin_, texte_classement);
-    while (r.ligne())
-        ligne(r.lue(5));
+    etape.moteur().classement(ligne);
 }
+
+namespace {
+
+std::vector<std::string> liste(Moteur& m, Moteur::Noms lesquels) {
+    std::vector<std::string> resultat;
+    m.noms(lesquels, [&](std::string_view n) { resultat.emplace_back(n); });
+    return resultat;
+}
+
+} // namespace
 
 std::vector<std::string> Curseur::requete_liste_noms() {
     Etape etape(*this);
-    return liste(c_.db_, c_.chemin_, texte_liste_noms);
+    return liste(etape.moteur(), Moteur::Noms::liste);
 }
 
 void Curseur::parcourir_liste_noms(Rappel<void(std::string_view)> nom) {
     Etape etape(*this);
-    noms(c_.db_, c_.chemin_, texte_liste_noms, nom);
+    etape.moteur().noms(Moteur::Noms::liste, nom);
 }
 
 std::vector<std::string> Curseur::requete_tous_les_noms() {
     Etape etape(*this);
-    return liste(c_.db_, c_.chemin_, texte_tous_les_noms);
+    return liste(etape.moteur(), Moteur::Noms::tous);
 }
 
 std::vector<Valeur> Curseur::requete_scores(const std::string& pseudo) {
     Etape etape(*this);
-    Requete r(c_.db_, c_.chemin_, texte_score);
-    r.texte(1, pseudo);
     std::vector<Valeur> scores;
-    while (r.ligne())
-        scores.push_back(r.lue(1).valeur(0));
+    etape.moteur().scores(pseudo, false, [&](const LigneLue& l) { scores.push_back(l.valeur(0)); });
     return scores;
 }
 
+namespace {
+
+std::optional<Valeur> premier_score(Moteur& m, const std::string& pseudo) {
+    std::optional<Valeur> score;
+    m.scores(pseudo, true, [&](const LigneLue& l) { score = l.valeur(0); });
+    return score;
+}
+
+} // namespace
+
 std::optional<Valeur> Curseur::requete_score(const std::string& pseudo) {
     Etape etape(*this);
-    return premier_score(c_.db_, c_.chemin_, pseudo);
+    return premier_score(etape.moteur(), pseudo);
 }
 
 int Curseur::insertion_record(const std::string& pseudo, long long hit, long long miss,
                               double hps, double score) {
     Etape etape(*this);
-    return inserer(c_.db_, c_.chemin_, pseudo, hit, miss, hps, score);
+    return etape.moteur().inserer(pseudo, hit, miss, hps, score);
 }
 
 int Curseur::mise_a_jour_record(long long hit, long long miss, double hps, double score,
                                 const std::string& pseudo) {
     Etape etape(*this);
-    return mettre_a_jour(c_.db_, c_.chemin_, hit, miss, hps, score, pseudo);
+    return etape.moteur().mettre_a_jour(hit, miss, hps, score, pseudo);
 }
 
 void Curseur::transaction(Rappel<void(Transaction&)> travail) {
     Etape etape(*this);
-    sqlite3* db = c_.db_;
-    // IMMEDIATE takes the write lock at once: the reads inside then see the
-    // file as the write will find it.
-    Requete(db, c_.chemin_, "BEGIN IMMEDIATE").executer();
+    Moteur& m = etape.moteur();
+    m.commencer();
     try {
         Transaction t(*this);
         travail(t);
-        Requete(db, c_.chemin_, "COMMIT").executer();
+        m.valider();
     } catch (...) {
-        // A failed commit (a reader holding the file past the allowance)
-        // leaves the transaction open: it must not outlive the step.
-        if (!sqlite3_get_autocommit(db))
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m.annuler();
         throw;
     }
 }
 
 std::optional<Valeur> Curseur::Transaction::requete_score(const std::string& pseudo) {
-    return premier_score(c_.c_.db_, c_.c_.chemin_, pseudo);
+    return premier_score(*c_.c_.moteur_, pseudo);
 }
 
 int Curseur::Transaction::insertion_record(const std::string& pseudo, long long hit,
                                            long long miss, double hps, double score) {
-    return inserer(c_.c_.db_, c_.c_.chemin_, pseudo, hit, miss, hps, score);
+    return c_.c_.moteur_->inserer(pseudo, hit, miss, hps, score);
 }
 
 int Curseur::Transaction::mise_a_jour_record(long long hit, long long miss, double hps,
                                              double score, const std::string& pseudo) {
-    return mettre_a_jour(c_.c_.db_, c_.c_.chemin_, hit, miss, hps, score, pseudo);
+    return c_.c_.moteur_->mettre_a_jour(hit, miss, hps, score, pseudo);
 }
 
 void Curseur::Transaction::echec(const std::string& raison) const {
-    throw ErreurClassement(c_.c_.chemin_ + " : " + raison);
-}
-
-void LigneLue::lire(sqlite3_stmt* st, int colonnes) {
-    for (int c = 0; c < colonnes; ++c) {
-        switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER:
-            genres_[c] = Entier;
-            nombres_[c].entier = sqlite3_column_int64(st, c);
-            break;
-        case SQLITE_FLOAT:
-            genres_[c] = Reel;
-            nombres_[c].reel = sqlite3_column_double(st, c);
-            break;
-        case SQLITE_NULL:
-            genres_[c] = Nul;
-            textes_[c] = {};
-            break;
-        default: {
-            // A blob is shown by its bytes, as text. Text first, then its
-            // length: the order SQLite asks for.
-            genres_[c] = Texte;
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            textes_[c] = p ? std::string_view(p, std::size_t(sqlite3_column_bytes(st, c)))
-                           : std::string_view();
-        }
-        }
-    }
+    throw ErreurClassement(c_.c_.nom_ + " : " + raison);
 }
 
 Valeur LigneLue::valeur(int col) const {

@@ -1,11 +1,14 @@
 #pragma once
-// The leaderboard store: one SQLite file, one connection shared by the UI
-// thread and the timer thread, and the fixed statements the game runs.
+// The leaderboard store: one connection shared by the UI thread and the timer
+// thread, and the fixed statements the game runs. The connection reaches
+// either a SQLite file or a PostgreSQL server (store/fichier.h,
+// store/serveur.h); nothing above this header knows which.
 #include "store/valeur.h"
 
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -15,42 +18,47 @@
 #include <utility>
 #include <vector>
 
-struct sqlite3;
 struct sqlite3_stmt;
+class Moteur;
 
 // Raised when the store cannot be opened or a statement fails; the text
-// names the file and SQLite's reason.
+// names the file (or the server) and the engine's reason.
 struct ErreurClassement : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 // The connection. Opening creates the table `players` when it is missing
-// (a fresh machine has no scores yet) but never replaces or repairs a file.
+// (a fresh machine has no scores yet) but never replaces or repairs a file
+// or a table.
 class Classement {
 public:
-    Classement() = default;
+    Classement();
     ~Classement();
     Classement(const Classement&) = delete;
     Classement& operator=(const Classement&) = delete;
 
     // Opens (or creates) the database file; throws ErreurClassement.
     void ouvrir(const std::string& chemin);
+    // Connects to a PostgreSQL server by a libpq connection string (URI or
+    // key=value), within the same allowance as any step; throws
+    // ErreurClassement, whose text never holds a password.
+    void ouvrir_serveur(const std::string& connexion);
+    // The server when `connexion` is set and not empty, else the file.
+    void ouvrir_selon(const char* connexion, const std::string& chemin);
     void fermer();
 
 private:
-    // The cursor runs the statements on the handle; tests reach it through
+    // The cursor runs the statements on the engine; tests reach it through
     // their own accessor.
     friend class Curseur;
     friend struct AccesClassement;
 
-    static int attendre(void* moi, int essais);
+    void ouvrir_moteur(std::unique_ptr<Moteur> (*fabrique)(const std::string&),
+                       const std::string& cible);
 
-    sqlite3* db_ = nullptr;
-    std::string chemin_;
-    // When the step that runs now stops waiting for another program's lock.
-    // Written by the step under the cursor's lock, read by attendre() on
-    // the same thread.
-    std::chrono::steady_clock::time_point echeance_;
+    std::unique_ptr<Moteur> moteur_;
+    // What the error texts name: the file's path or the server's place.
+    std::string nom_;
 };
 
 // One leaderboard row, in the column order of the ranking query.
@@ -87,6 +95,8 @@ public:
 
     // Reads the first `colonnes` values of the statement's current row.
     void lire(sqlite3_stmt* st, int colonnes);
+    // The same from row `ligne` of a server's answer in binary form.
+    void lire(const struct pg_result* res, int ligne, int colonnes);
 
     Genre genre(int col) const { return genres_[col]; }
     long long entier(int col) const { return nombres_[col].entier; }
@@ -108,8 +118,9 @@ private:
 // of the UI thread and of the timer thread never interleave.
 //
 // A step waits at most attente_verrou in all: for the other thread's step to
-// end, then for another program that holds the file. Once the window is
-// closed it no longer waits for another program.
+// end, then for another program that holds the file, or for the server
+// (connecting included). Once the window is closed it no longer waits for
+// the file or the server.
 class Curseur {
 public:
     static constexpr std::chrono::milliseconds attente_verrou{5000};
@@ -153,9 +164,10 @@ public:
         explicit Transaction(Curseur& c) : c_(c) {}
         Curseur& c_;
     };
-    // One step: "BEGIN IMMEDIATE", then whatever `travail` runs, then
-    // "COMMIT". Another program can then change nothing between a read and
-    // the write that follows it. If `travail` throws, or the commit fails,
+    // One step: a write transaction begun so that no other writer can get
+    // in ("BEGIN IMMEDIATE" on the file, a table lock on the server), then
+    // whatever `travail` runs, then "COMMIT". Another program can then
+    // change nothing between a read and the write that follows it. If `travail` throws, or the commit fails,
     // the transaction is rolled back and the error goes on.
     void transaction(Rappel<void(Transaction&)> travail);
 

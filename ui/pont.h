@@ -24,6 +24,12 @@ bool sur_ui(const std::function<void()>& f);
 // becomes, closed.
 bool pause(std::chrono::milliseconds d);
 
+// Waits, on a worker's behalf or the UI thread's, up to d for the descriptor
+// fd to be readable (`lire`) or writable (`ecrire`). Returns true when it is,
+// false when d ran out; throws nothing. Ends at once, returning false, when
+// the window is or becomes closed: check ferme() to tell the two apart.
+bool attendre_descripteur(int fd, bool lire, bool ecrire, std::chrono::milliseconds d);
+
 // True once the window has been closed.
 bool ferme();
 

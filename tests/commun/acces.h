@@ -2,6 +2,7 @@
 // What tests and benchmarks look at that the game itself never asks for:
 // the store's raw SQLite handle and whether the audio mixer is open.
 #include "store/classement.h"
+#include "store/fichier.h"
 
 #include <SDL_mixer.h>
 
@@ -10,7 +11,11 @@ struct sqlite3;
 // The connection's handle, to stage a table or a lock the way another
 // program would.
 struct AccesClassement {
-    static sqlite3* db(const Classement& c) { return c.db_; }
+    // Null when the store is closed or is a server.
+    static sqlite3* db(const Classement& c) {
+        const auto* f = dynamic_cast<const MoteurFichier*>(c.moteur_.get());
+        return f ? f->db() : nullptr;
+    }
 };
 
 namespace essai {

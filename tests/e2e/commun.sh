@@ -33,11 +33,13 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-# A display number nobody uses, then Xvfb on it, as large as ECRAN says.
+# A display number nobody uses, then Xvfb on it: as large as ECRAN says, or
+# as wide as given (two games side by side).
 demarrer_x() {
-    local n=$((RANDOM % 400 + 400))
+    local n=$((RANDOM % 400 + 400)) ecran=${ECRAN:-1280x720x24}
+    [[ -z "${1:-}" ]] || ecran="${1}x720x24"
     while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 "${ECRAN:-1280x720x24}" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "$ecran" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 100); do

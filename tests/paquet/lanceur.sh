@@ -4,7 +4,8 @@
 # store; a second start keeps the row; a store already in the folder is never
 # replaced while a damaged picture and missing sounds are brought back; a
 # folder that cannot be created or written, or a copy that fails halfway,
-# gives one line on stderr, no game and no half-copied file.
+# gives one line on stderr, no game and no half-copied file; a shared
+# leaderboard set in the player's settings reaches the game.
 # Usage: lanceur.sh BUILD_DIR FERMER_FENETRE_BINARY RUN_DIR
 set -euo pipefail
 construit=$(readlink -f "$1")
@@ -197,4 +198,23 @@ for f in "${FICHIERS[@]}"; do
     fi
 done
 ((presents < ${#FICHIERS[@]})) || echouer "copie interrompue : tout a été copié malgré la limite"
+
+# --- The shared leaderboard's setting reaches the game: a server nobody
+# listens for makes it stop with one line naming that server. The player's
+# file is read (without a final line break), under XDG_CONFIG_HOME or
+# ~/.config; a ZENTIRO_CLASSEMENT already set wins over it.
+mkdir -p "$T/config/zentiro" "$HOME/.config/zentiro"
+# The game itself starts here: a runtime folder keeps Qt's notice about a
+# missing one off stderr.
+mkdir -m 700 "$T/execution"
+export XDG_RUNTIME_DIR="$T/execution"
+printf 'host=127.0.0.1 port=1 dbname=zentiro' >"$T/config/zentiro/classement"
+printf 'host=127.0.0.1 port=2 dbname=zentiro\n' >"$HOME/.config/zentiro/classement"
+refus "réglage du serveur (XDG_CONFIG_HOME)" "^Zentiro : serveur 127\.0\.0\.1:1, base zentiro : .*" \
+    "$T/srv" env XDG_CONFIG_HOME="$T/config" "$LANCEUR"
+refus "réglage du serveur (~/.config)" "^Zentiro : serveur 127\.0\.0\.1:2, base zentiro : .*" \
+    "$T/srv" env -u XDG_CONFIG_HOME "$LANCEUR"
+refus "ZENTIRO_CLASSEMENT déjà donné" "^Zentiro : serveur 127\.0\.0\.1:3, base zentiro : .*" \
+    "$T/srv" env XDG_CONFIG_HOME="$T/config" ZENTIRO_CLASSEMENT="host=127.0.0.1 port=3 dbname=zentiro" \
+    "$LANCEUR"
 echo "lanceur : ok"

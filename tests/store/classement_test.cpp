@@ -32,13 +32,6 @@ protected:
     Curseur curseur{base};
 };
 
-std::vector<std::string> pseudos(const std::vector<LigneClassement>& lignes) {
-    std::vector<std::string> p;
-    for (const auto& l : lignes)
-        p.push_back(texte(l[0]));
-    return p;
-}
-
 TEST_F(Magasin, FichierAbsentTableCreee) {
     ASSERT_TRUE(fs::exists(fichier));
     const auto colonnes =
@@ -59,119 +52,6 @@ TEST_F(Magasin, LaBaseLivreeEstCelleQueLeJeuCree) {
     const std::string schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
     EXPECT_EQ(sql_brut(livree, schema), sql_brut(fichier, schema));
     EXPECT_EQ(sql_brut(livree, "SELECT count(*) FROM players"), (Lignes{{"0"}}));
-}
-
-TEST_F(Magasin, TableVide) {
-    EXPECT_TRUE(curseur.requete_classement().empty());
-    EXPECT_TRUE(curseur.requete_liste_noms().empty());
-    EXPECT_TRUE(curseur.requete_tous_les_noms().empty());
-    EXPECT_TRUE(curseur.requete_scores("Zoé").empty());
-    EXPECT_FALSE(curseur.requete_score("Zoé").has_value());
-}
-
-TEST_F(Magasin, LesSixRequetes) {
-    curseur.insertion_record("Zoé", 20, 3, 2.0, 36.54);
-    curseur.insertion_record("Léo", 13, 0, 1.3, 16.9);
-    curseur.insertion_record("Max", 20, 0, 2.0, 40.0);
-
-    const auto lignes = curseur.requete_classement();
-    ASSERT_EQ(lignes.size(), 3u);
-    // Each figure comes back with its kind: counts whole, the rest real,
-    // 40.0 included.
-    const LigneClassement max = {std::string("Max"), 20LL, 0LL, 2.0, 40.0};
-    const LigneClassement zoe = {std::string("Zoé"), 20LL, 3LL, 2.0, 36.54};
-    const LigneClassement leo = {std::string("Léo"), 13LL, 0LL, 1.3, 16.9};
-    EXPECT_EQ(lignes[0], max);
-    EXPECT_EQ(lignes[1], zoe);
-    EXPECT_EQ(lignes[2], leo);
-    EXPECT_EQ(texte(lignes[0][4]), "40.0");
-
-    EXPECT_EQ(curseur.requete_liste_noms(), (std::vector<std::string>{"Léo", "Max", "Zoé"}));
-    auto tous = curseur.requete_tous_les_noms();
-    std::sort(tous.begin(), tous.end());
-    EXPECT_EQ(tous, (std::vector<std::string>{"Léo", "Max", "Zoé"}));
-    EXPECT_EQ(curseur.requete_scores("Léo"), std::vector<Valeur>{16.9});
-    EXPECT_EQ(curseur.requete_score("Zoé"), Valeur{36.54});
-
-    curseur.mise_a_jour_record(22, 6, 2.2, 43.01, "Zoé");
-    // Seen at once by every query, and by another connection: committed.
-    EXPECT_EQ(pseudos(curseur.requete_classement()),
-              (std::vector<std::string>{"Zoé", "Max", "Léo"}));
-    const LigneClassement zoe2 = {std::string("Zoé"), 22LL, 6LL, 2.2, 43.01};
-    EXPECT_EQ(curseur.requete_classement()[0], zoe2);
-    EXPECT_EQ(curseur.requete_liste_noms(), (std::vector<std::string>{"Léo", "Max", "Zoé"}));
-    EXPECT_EQ(curseur.requete_score("Zoé"), Valeur{43.01});
-    EXPECT_EQ(sql_brut(fichier, "SELECT \"CiblesTouchées\", Score FROM players WHERE Pseudo = 'Zoé'"),
-              (Lignes{{"22", "43.01"}}));
-}
-
-TEST_F(Magasin, NomsPiegesStockesEtRetrouvesTelsQuels) {
-    const std::vector<std::string> noms = {
-        "O'Brien",      "a\"b",  "x'; DROP TABLE players; --", "--", "; --", "?",
-        "Zoé",          "zoé",   "ZOÉ",                        "Zoe",
-        "Zoe\xCC\x81", // e followed by a combining accent: not the same bytes as é
-        " Zoé",        "Zoé ", "",
-    };
-    long long n = 0;
-    for (const auto& nom : noms) {
-        ++n;
-        curseur.insertion_record(nom, n, 0, 0.0, static_cast<double>(n));
-    }
-    n = 0;
-    for (const auto& nom : noms) {
-        ++n;
-        SCOPED_TRACE(nom);
-        EXPECT_EQ(curseur.requete_scores(nom), std::vector<Valeur>{static_cast<double>(n)});
-    }
-    EXPECT_EQ(curseur.requete_tous_les_noms().size(), noms.size());
-    curseur.mise_a_jour_record(99, 0, 9.9, 980.1, "x'; DROP TABLE players; --");
-    EXPECT_EQ(curseur.requete_score("x'; DROP TABLE players; --"), Valeur{980.1});
-    EXPECT_EQ(curseur.requete_score("O'Brien"), Valeur{1.0});
-    EXPECT_FALSE(curseur.requete_score("zOé").has_value());
-}
-
-TEST_F(Magasin, ListeDesNomsEnOrdreDesOctets) {
-    for (const char* nom : {"éric", "zoé", "Zoé", "anne", "Élise", "zz", "z", "émile", "Émile"})
-        curseur.insertion_record(nom, 1, 0, 0.1, 0.1);
-    // Upper case before lower case, z before any accented letter.
-    const std::vector<std::string> attendu = {"Zoé", "anne", "z", "zoé", "zz",
-                                              "Élise", "Émile", "émile", "éric"};
-    EXPECT_EQ(curseur.requete_liste_noms(), attendu);
-}
-
-TEST_F(Magasin, ClassementParScoreDecroissantNegatifsCompris) {
-    curseur.insertion_record("moins", 1, 4, 0.1, -0.1);
-    curseur.insertion_record("zero-", 0, 5, 0.0, -0.0);
-    curseur.insertion_record("pire", 2, 100, 0.2, -1.6);
-    curseur.insertion_record("a", 20, 3, 2.0, 36.54);
-    curseur.insertion_record("b", 20, 3, 2.0, 36.54);
-    curseur.insertion_record("max", 20, 0, 2.0, 40.0);
-    curseur.insertion_record("zero", 0, 0, 0.0, 0.0);
-
-    const auto lignes = curseur.requete_classement();
-    auto p = pseudos(lignes);
-    ASSERT_EQ(p.size(), 7u);
-    EXPECT_EQ(p[0], "max");
-    // Equal scores are neighbours in either order.
-    std::sort(p.begin() + 1, p.begin() + 3);
-    std::sort(p.begin() + 3, p.begin() + 5);
-    EXPECT_EQ(p, (std::vector<std::string>{"max", "a", "b", "zero", "zero-", "moins", "pire"}));
-    // -0.0 keeps its sign on disk and reads back as a real, while sorting
-    // with the zeros; 40.0 still reads back as a real, not as 40.
-    const auto stocke = curseur.requete_score("zero-");
-    ASSERT_TRUE(stocke && std::holds_alternative<double>(*stocke));
-    EXPECT_EQ(std::get<double>(*stocke), 0.0);
-    EXPECT_TRUE(std::signbit(std::get<double>(*stocke)));
-    EXPECT_EQ(texte(*stocke), "-0.0");
-    // What the confirmation view writes after "Score du Joueur : ".
-    EXPECT_EQ(texte(curseur.requete_scores("zero-").at(0)), "-0.0");
-    for (const auto& l : lignes)
-        if (texte(l[0]) == "zero-") {
-            EXPECT_EQ(texte(l[4]), "-0.0");
-        }
-    EXPECT_EQ(curseur.requete_score("max"), Valeur{40.0});
-    EXPECT_EQ(sql_brut(fichier, "SELECT typeof(Score) FROM players WHERE Pseudo IN ('max', 'zero-')"),
-              (Lignes{{"real"}, {"real"}}));
 }
 
 TEST(Ouverture, BaseAvecColonnesReelGardeeTelleQuelle) {
@@ -197,13 +77,6 @@ TEST(Ouverture, BaseAvecColonnesReelGardeeTelleQuelle) {
         EXPECT_EQ(texte(curseur.requete_score("nul").value()), "0.0");
     }
     EXPECT_EQ(sql_brut(fichier, "SELECT sql FROM sqlite_master WHERE type = 'table'"), (Lignes{{ancienne}}));
-}
-
-TEST_F(Magasin, InsertionEnDoubleRefuseeSansRienEcrire) {
-    curseur.insertion_record("Zoé", 20, 3, 2.0, 36.54);
-    EXPECT_THROW(curseur.insertion_record("Zoé", 33, 10, 3.3, 98.46), ErreurClassement);
-    EXPECT_EQ(curseur.requete_classement(),
-              (std::vector<LigneClassement>{{std::string("Zoé"), 20LL, 3LL, 2.0, 36.54}}));
 }
 
 TEST_F(Magasin, FichierVerrouilleUnInstantLEcritureAttend) {

@@ -1,0 +1,452 @@
+#include "store/serveur.h"
+
+#include "ui/pont.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+// The table as the game creates it on a server, from
+// scripts/assets/classement_serveur.sql, embedded by the build.
+extern const char* const creation_table_serveur;
+
+namespace {
+
+// The game's statements, word for word, with the server's $n in place of ?.
+// Names are left unquoted, as the game writes them: the server folds them to
+// lower case, here and in the table's creation alike.
+constexpr const char* texte_classement =
+    "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
+    "ORDER BY Score DESC";
+constexpr const char* texte_liste_noms = "SELECT Pseudo FROM players ORDER BY Pseudo";
+constexpr const char* texte_tous_les_noms = "SELECT Pseudo FROM players";
+constexpr const char* texte_score = "SELECT Score FROM players WHERE Pseudo = $1";
+constexpr const char* texte_insertion =
+    "INSERT INTO players(Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score) "
+    "VALUES($1,$2,$3,$4,$5)";
+constexpr const char* texte_mise_a_jour =
+    "UPDATE players SET CiblesTouchées= $1, ClicsRatés = $2, CiblesParSec = $3, Score = $4 "
+    "WHERE Pseudo = $5";
+// The ranking query's columns without its rows: what start-up checks.
+constexpr const char* texte_forme =
+    "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players WHERE false";
+// The record step's transaction. The lock is the one mode that excludes
+// itself and every writer but lets readers through: two games recording at
+// once take turns, and the second reads the score the first committed. It
+// needs UPDATE on the table, which the game's role has.
+constexpr const char* texte_debut = "BEGIN; LOCK TABLE players IN SHARE ROW EXCLUSIVE MODE";
+
+// Type numbers of the server's built-in types (pg_type.oid), fixed for good.
+constexpr Oid type_bool = 16, type_int8 = 20, type_int2 = 21, type_int4 = 23, type_texte = 25,
+              type_float4 = 700, type_float8 = 701, type_bpchar = 1042, type_varchar = 1043;
+
+// Values travel in binary both ways: exact reals (-0.0 keeps its sign), and
+// no number written out and read back for a million rows.
+std::uint64_t grand_boutiste(const char* p, int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+void ecrire_grand_boutiste(char* p, std::uint64_t v) {
+    for (int i = 7; i >= 0; --i, v >>= 8)
+        p[i] = static_cast<char>(v & 0xff);
+}
+
+bool type_texte_ok(Oid t) { return t == type_texte || t == type_varchar || t == type_bpchar; }
+bool type_entier_ok(Oid t) { return t == type_int8 || t == type_int4 || t == type_int2; }
+bool type_reel_ok(Oid t) { return t == type_float8 || t == type_float4; }
+
+// libpq's messages end with a line break and may run on indented lines; the
+// game reports on one line.
+std::string une_ligne(const char* message) {
+    std::string s = message ? message : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    std::string r;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n') {
+            while (i + 1 < s.size() && (s[i + 1] == '\t' || s[i + 1] == ' ')) ++i;
+            r += ' ';
+        } else if (s[i] == '\t') {
+            r += ' ';
+        } else {
+            r += s[i];
+        }
+    }
+    return r;
+}
+
+// The server's place as error texts name it: host, port and database as the
+// connection string gives them, never the password or any other key.
+std::string lieu(const std::string& connexion) {
+    char* erreur = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connexion.c_str(), &erreur);
+    if (!options) {
+        // libpq's own text may quote a piece of the string, which can be a
+        // password: it is not repeated.
+        PQfreemem(erreur);
+        return {};
+    }
+    std::string hote, port, base, service;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val || !*o->val) continue;
+        const std::string cle = o->keyword;
+        if (cle == "host" || (cle == "hostaddr" && hote.empty())) hote = o->val;
+        else if (cle == "port") port = o->val;
+        else if (cle == "dbname") base = o->val;
+        else if (cle == "service") service = o->val;
+    }
+    PQconninfoFree(options);
+    std::string nom = "serveur";
+    if (!service.empty()) nom += " (service " + service + ")";
+    if (!hote.empty()) nom += " " + hote;
+    if (!port.empty()) nom += (hote.empty() ? " port " : ":") + port;
+    if (!base.empty()) nom += ", base " + base;
+    return nom;
+}
+
+} // namespace
+
+// The parameters of one statement, bound in binary: names as text, counts as
+// 64-bit whole numbers, hits per second and scores as doubles.
+struct MoteurServeur::Parametres {
+    int n = 0;
+    Oid types[5]{};
+    const char* valeurs[5]{};
+    int longueurs[5]{};
+    int formats[5]{1, 1, 1, 1, 1};
+    char octets[5][8]{};
+
+    Parametres& texte(const std::string& s) {
+        types[n] = type_texte;
+        valeurs[n] = s.data();
+        longueurs[n++] = static_cast<int>(s.size());
+        return *this;
+    }
+    Parametres& entier(long long v) { return nombre(type_int8, static_cast<std::uint64_t>(v)); }
+    Parametres& reel(double x) { return nombre(type_float8, std::bit_cast<std::uint64_t>(x)); }
+
+private:
+    Parametres& nombre(Oid type, std::uint64_t v) {
+        ecrire_grand_boutiste(octets[n], v);
+        types[n] = type;
+        valeurs[n] = octets[n];
+        longueurs[n++] = 8;
+        return *this;
+    }
+};
+
+void MoteurServeur::Liberer::operator()(pg_result* r) const { PQclear(r); }
+
+MoteurServeur::MoteurServeur(const std::string& connexion) : connexion_(connexion) {
+    nom = lieu(connexion);
+    if (nom.empty())
+        throw ErreurClassement("serveur : chaîne de connexion illisible (ZENTIRO_CLASSEMENT)");
+    echeance = std::chrono::steady_clock::now() + Curseur::attente_verrou;
+    // A constructor that throws runs no destructor: the connection made for
+    // a table found wanting is closed here.
+    try {
+        connecter();
+        verifier_table();
+    } catch (...) {
+        couper();
+        throw;
+    }
+}
+
+MoteurServeur::~MoteurServeur() { couper(); }
+
+void MoteurServeur::couper() noexcept {
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+    en_transaction_ = false;
+}
+
+void MoteurServeur::panne(const std::string& raison) {
+    throw ErreurClassement(nom + " : " + raison);
+}
+
+// The connection is lost: its reason is kept, the connection dropped, and
+// the next step will connect again.
+void MoteurServeur::panne_connexion() {
+    const std::string raison = conn_ ? une_ligne(PQerrorMessage(conn_)) : "mémoire épuisée";
+    couper();
+    panne(raison.empty() ? "connexion perdue" : raison);
+}
+
+// Waits for the socket within the step's allowance. A step that runs out of
+// time, or whose game is closing, drops the connection: the server then
+// ends whatever it was doing for it and rolls back what it had begun.
+void MoteurServeur::attendre(bool lire, bool ecrire) {
+    using namespace std::chrono;
+    const auto reste = ceil<milliseconds>(echeance - steady_clock::now());
+    if (reste > milliseconds::zero() &&
+        ui::attendre_descripteur(PQsocket(conn_), lire, ecrire, reste))
+        return;
+    const bool ferme = ui::ferme();
+    couper();
+    panne(ferme ? "jeu fermé pendant l'attente du serveur"
+                : "pas de réponse du serveur dans le délai de " +
+                      std::to_string(duration_cast<seconds>(Curseur::attente_verrou).count()) +
+                      " s");
+}
+
+void MoteurServeur::connecter() {
+    couper();
+    // The player's string first, expanded; then what the game needs whatever
+    // it says: its texts are UTF-8.
+    const char* const cles[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
+    const char* const valeurs[] = {connexion_.c_str(), "UTF8", "zentiro", nullptr};
+    conn_ = PQconnectStartParams(cles, valeurs, 1);
+    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD)
+        panne_connexion();
+    PostgresPollingStatusType etat = PGRES_POLLING_WRITING;
+    for (;;) {
+        if (etat == PGRES_POLLING_OK) break;
+        if (etat == PGRES_POLLING_FAILED) panne_connexion();
+        attendre(etat == PGRES_POLLING_READING, etat == PGRES_POLLING_WRITING);
+        etat = PQconnectPoll(conn_);
+    }
+    if (PQsetnonblocking(conn_, 1) != 0)
+        panne_connexion();
+    // The server's notices ("skipping", warnings) are not the player's
+    // business; libpq would print them on stderr.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+}
+
+// Sends one statement and gathers its answer without ever blocking. Returns
+// null when the connection broke (the caller says why and drops it);
+// otherwise the answer, the first failing one when the text held several
+// statements.
+MoteurServeur::Reponse MoteurServeur::envoyer(const char* texte, const Parametres* p) {
+    const int envoye =
+        p ? PQsendQueryParams(conn_, texte, p->n, p->types, p->valeurs, p->longueurs, p->formats, 1)
+          : PQsendQuery(conn_, texte);
+    if (!envoye)
+        return nullptr;
+    for (;;) {
+        const int reste = PQflush(conn_);
+        if (reste == 0) break;
+        if (reste < 0) return nullptr;
+        attendre(true, true);
+        if (!PQconsumeInput(conn_)) return nullptr;
+    }
+    Reponse garde;
+    for (;;) {
+        while (PQisBusy(conn_)) {
+            attendre(true, false);
+            if (!PQconsumeInput(conn_)) return nullptr;
+        }
+        Reponse r(PQgetResult(conn_));
+        if (!r) break;
+        const auto etat = PQresultStatus(r.get());
+        const bool echec = etat != PGRES_COMMAND_OK && etat != PGRES_TUPLES_OK;
+        if (!garde || (echec && (PQresultStatus(garde.get()) == PGRES_COMMAND_OK ||
+                                 PQresultStatus(garde.get()) == PGRES_TUPLES_OK)))
+            garde = std::move(r);
+    }
+    if (PQstatus(conn_) == CONNECTION_BAD)
+        return nullptr;
+    return garde;
+}
+
+// One statement, its answer checked. A connection kept from an earlier step
+// may have been closed by the server since (a restart): when the first
+// statement of a step finds it broken, nothing of the step has run, so the
+// statement is sent once more on a fresh connection.
+MoteurServeur::Reponse MoteurServeur::executer(const char* texte, const Parametres* p) {
+    const bool reprise = conn_ && !en_transaction_;
+    if (!conn_)
+        connecter();
+    Reponse r = envoyer(texte, p);
+    if (!r && reprise) {
+        couper();
+        connecter();
+        r = envoyer(texte, p);
+    }
+    if (!r)
+        panne_connexion();
+    const auto etat = PQresultStatus(r.get());
+    if (etat != PGRES_COMMAND_OK && etat != PGRES_TUPLES_OK) {
+        const char* code = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+        code_ = code ? code : "";
+        const char* principal = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+        raison_ = une_ligne(principal ? principal : PQresultErrorMessage(r.get()));
+        panne(raison_);
+    }
+    return r;
+}
+
+void MoteurServeur::verifier_table() {
+    Parametres aucun;
+    Reponse r;
+    try {
+        code_.clear();
+        r = executer(texte_forme, &aucun);
+    } catch (const ErreurClassement&) {
+        // Only a missing table is created; any other refusal stands.
+        if (!conn_ || code_ != "42P01") throw;
+        try {
+            executer(creation_table_serveur);
+        } catch (const ErreurClassement&) {
+            panne("la table players manque et ce rôle ne peut pas la créer : " + raison_);
+        }
+        r = executer(texte_forme, &aucun);
+    }
+    // Columns of other kinds would be misread: the table is reported, not
+    // altered.
+    const Oid types[5] = {PQftype(r.get(), 0), PQftype(r.get(), 1), PQftype(r.get(), 2),
+                          PQftype(r.get(), 3), PQftype(r.get(), 4)};
+    if (!type_texte_ok(types[0]) || !type_entier_ok(types[1]) || !type_entier_ok(types[2]) ||
+        !type_reel_ok(types[3]) || !type_reel_ok(types[4]))
+        panne("la table players n'a pas les colonnes attendues (Pseudo texte, CiblesTouchées et "
+              "ClicsRatés entiers, CiblesParSec et Score réels)");
+}
+
+void MoteurServeur::classement(Rappel<void(const LigneLue&)> ligne) {
+    Parametres aucun;
+    const Reponse r = executer(texte_classement, &aucun);
+    LigneLue lue;
+    const int n = PQntuples(r.get());
+    for (int i = 0; i < n; ++i) {
+        lue.lire(r.get(), i, 5);
+        ligne(lue);
+    }
+}
+
+void MoteurServeur::noms(Noms lesquels, Rappel<void(std::string_view)> nom) {
+    Parametres aucun;
+    const Reponse r =
+        executer(lesquels == Noms::liste ? texte_liste_noms : texte_tous_les_noms, &aucun);
+    const int n = PQntuples(r.get());
+    for (int i = 0; i < n; ++i)
+        nom(std::string_view(PQgetvalue(r.get(), i, 0), std::size_t(PQgetlength(r.get(), i, 0))));
+}
+
+void MoteurServeur::scores(const std::string& pseudo, bool premier_seul,
+                           Rappel<void(const LigneLue&)> ligne) {
+    Parametres p;
+    p.texte(pseudo);
+    const Reponse r = executer(texte_score, &p);
+    LigneLue lue;
+    const int n = premier_seul ? std::min(1, PQntuples(r.get())) : PQntuples(r.get());
+    for (int i = 0; i < n; ++i) {
+        lue.lire(r.get(), i, 1);
+        ligne(lue);
+    }
+}
+
+// A write outside the record step is still its own transaction, committed
+// before returning: a step that gives up while the write waits then drops a
+// transaction the server rolls back, never a write that lands later.
+int MoteurServeur::ecrire(const char* texte, const Parametres& p) {
+    const bool seule = !en_transaction_;
+    if (seule) {
+        executer("BEGIN");
+        en_transaction_ = true;
+    }
+    try {
+        const Reponse r = executer(texte, &p);
+        const int n = std::atoi(PQcmdTuples(r.get()));
+        if (seule) valider();
+        return n;
+    } catch (...) {
+        if (seule) annuler();
+        throw;
+    }
+}
+
+int MoteurServeur::inserer(const std::string& pseudo, long long hit, long long miss,
+                           double hps, double score) {
+    Parametres p;
+    p.texte(pseudo).entier(hit).entier(miss).reel(hps).reel(score);
+    return ecrire(texte_insertion, p);
+}
+
+int MoteurServeur::mettre_a_jour(long long hit, long long miss, double hps, double score,
+                                 const std::string& pseudo) {
+    Parametres p;
+    p.entier(hit).entier(miss).reel(hps).reel(score).texte(pseudo);
+    return ecrire(texte_mise_a_jour, p);
+}
+
+void MoteurServeur::commencer() {
+    try {
+        executer(texte_debut);
+        en_transaction_ = true;
+    } catch (...) {
+        // BEGIN may have run before the lock was refused.
+        en_transaction_ = conn_ != nullptr;
+        annuler();
+        throw;
+    }
+}
+
+void MoteurServeur::valider() {
+    const Reponse r = executer("COMMIT");
+    en_transaction_ = false;
+    // A transaction the server had already failed answers COMMIT with
+    // ROLLBACK, and no error.
+    if (std::strcmp(PQcmdStatus(r.get()), "COMMIT") != 0)
+        panne("transaction annulée par le serveur");
+}
+
+void MoteurServeur::annuler() noexcept {
+    if (conn_ && en_transaction_) {
+        try {
+            executer("ROLLBACK");
+        } catch (...) {
+            // The connection is then dropped, which rolls back as well.
+            couper();
+        }
+    }
+    en_transaction_ = false;
+}
+
+void LigneLue::lire(const pg_result* res, int ligne, int colonnes) {
+    for (int c = 0; c < colonnes; ++c) {
+        if (PQgetisnull(res, ligne, c)) {
+            genres_[c] = Nul;
+            textes_[c] = {};
+            continue;
+        }
+        const char* p = PQgetvalue(res, ligne, c);
+        const int n = PQgetlength(res, ligne, c);
+        switch (PQftype(res, c)) {
+        case type_int8:
+        case type_int4:
+        case type_int2: {
+            // Sign-extended from the column's width.
+            const int bits = n * 8;
+            const std::uint64_t v = grand_boutiste(p, n);
+            genres_[c] = Entier;
+            nombres_[c].entier =
+                bits >= 64 ? static_cast<long long>(v)
+                           : static_cast<long long>(v << (64 - bits)) >> (64 - bits);
+            break;
+        }
+        case type_float8:
+            genres_[c] = Reel;
+            nombres_[c].reel = std::bit_cast<double>(grand_boutiste(p, 8));
+            break;
+        case type_float4:
+            genres_[c] = Reel;
+            nombres_[c].reel =
+                std::bit_cast<float>(static_cast<std::uint32_t>(grand_boutiste(p, 4)));
+            break;
+        case type_bool:
+            genres_[c] = Entier;
+            nombres_[c].entier = *p != 0;
+            break;
+        default:
+            genres_[c] = Texte;
+            textes_[c] = std::string_view(p, std::size_t(n));
+        }
+    }
+}
