@@ -16,15 +16,18 @@ trap 'rm -rf "$T"' EXIT
 echouer() { echo "ÉCHEC : $*" >&2; exit 1; }
 
 # Different paths and depths: nothing of the place of the build may leak
-# into the package.
+# into the package. The second build starts from the first one's copy of the
+# sources (dpkg-buildpackage cleans it first), so both build the same files
+# even if the working tree changes meanwhile.
 un="$T/un"
 deux="$T/deux/plus/loin"
-for dossier in "$un" "$deux"; do
-    mkdir -p "$dossier"
-    DEB_BUILD_OPTIONS="nocheck parallel=2" \
-        bash "$source_dir/scripts/paquet.sh" "$dossier" -Pnocheck >"$dossier.log" 2>&1 ||
-        { tail -n 40 "$dossier.log" >&2; echouer "dpkg-buildpackage a échoué dans $dossier"; }
-done
+construire() {  # SCRIPT DOSSIER
+    mkdir -p "$2"
+    DEB_BUILD_OPTIONS="nocheck parallel=2" bash "$1" "$2" -Pnocheck >"$2.log" 2>&1 ||
+        { tail -n 40 "$2.log" >&2; echouer "dpkg-buildpackage a échoué dans $2"; }
+}
+construire "$source_dir/scripts/paquet.sh" "$un"
+construire "$un/zentiro/scripts/paquet.sh" "$deux"
 
 arch=$(dpkg --print-architecture)
 deb="$un/zentiro_${version}_$arch.deb"
