@@ -85,13 +85,17 @@ done
 dpkg-deb -x "$deb" "$T/contenu"
 c="$T/contenu/usr"
 programme="$c/lib/games/zentiro/zentiro"
-readelf -S "$programme" | grep -q '\.symtab' && echouer "programme non dépouillé"
+# readelf's reports are read whole (a grep -q that stops early would kill
+# readelf with SIGPIPE, which pipefail counts as a failure).
+readelf -SW "$programme" >"$T/sections.txt"
+readelf -hlW --dyn-syms -d "$programme" >"$T/elf.txt"
+! grep -q '\.symtab' "$T/sections.txt" || echouer "programme non dépouillé"
 # The hardening Debian's build flags give: PIE, full RELRO with immediate
 # binding, a stack protector.
-readelf -h "$programme" | grep -q 'DYN (Position-Independent Executable' || echouer "programme non PIE"
-readelf -lW "$programme" | grep -q GNU_RELRO || echouer "programme sans RELRO"
-readelf -dW "$programme" | grep -q 'FLAGS.*\bNOW\b' || echouer "programme sans BIND_NOW"
-readelf -sW --dyn-syms "$programme" | grep -q __stack_chk_fail || echouer "programme sans protection de pile"
+grep -q 'DYN (Position-Independent Executable' "$T/elf.txt" || echouer "programme non PIE"
+grep -q GNU_RELRO "$T/elf.txt" || echouer "programme sans RELRO"
+grep -q '(FLAGS).*BIND_NOW' "$T/elf.txt" || echouer "programme sans BIND_NOW"
+grep -q 'UND __stack_chk_fail' "$T/elf.txt" || echouer "programme sans protection de pile"
 
 # Whatever the store's tables, the one shipped holds no row of anyone's.
 sqlite3 "$c/share/games/zentiro/ClassementDesJoueurs.db" .dump >"$T/base.sql"
@@ -102,10 +106,11 @@ grep -q '^CREATE TABLE' "$T/base.sql" || echouer "la base livrée n'a pas de tab
 zcat "$c/share/doc/zentiro/changelog.gz" >"$T/changelog"
 [[ "$(dpkg-parsechangelog -l "$T/changelog" -S Version)" == "$version" ]] ||
     echouer "le changelog s'arrête à $(dpkg-parsechangelog -l "$T/changelog" -S Version)"
-notice=$(grep -o '<release version="[^"]*"' "$c/share/metainfo/"*.metainfo.xml | head -1)
+notice=$(grep -m1 -o '<release version="[^"]*"' "$c/share/metainfo/"*.metainfo.xml)
 [[ "$notice" == "<release version=\"$version\"" ]] || echouer "la notice AppStream dit $notice"
 for page in man6 fr/man6; do
-    zcat "$c/share/man/$page/zentiro.6.gz" | grep -q "^\.TH ZENTIRO 6 .*\"Zentiro $version\"" ||
+    zcat "$c/share/man/$page/zentiro.6.gz" >"$T/page.6"
+    grep -q "^\.TH ZENTIRO 6 .*\"Zentiro $version\"" "$T/page.6" ||
         echouer "la page $page ne dit pas la version $version"
 done
 
