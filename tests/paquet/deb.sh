@@ -1,21 +1,56 @@
 #!/usr/bin/env bash
-# The Debian package as CPack makes it: its name, its version everywhere it
-# is written, dependencies computed from the program, the files it holds, a
-# stripped program, an empty store, and no lintian error.
-# Usage: deb.sh BUILD_DIR VERSION
+# The Debian package as dpkg-buildpackage makes it from debian/, built twice
+# from two copies of the sources at different places: both builds give the
+# same bytes. One of them is then checked: its name and version everywhere
+# they are written, the dependencies computed from the program, the files it
+# holds, a stripped and hardened program, an empty store, and lintian on the
+# .changes without an error or a warning.
+# The builds skip the unit tests (nocheck): the suite runs them already.
+# Usage: deb.sh SOURCE_DIR VERSION
 set -euo pipefail
-construit=$(readlink -f "$1")
+source_dir=$(readlink -f "$1")
 version=$2
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 
 echouer() { echo "ÉCHEC : $*" >&2; exit 1; }
 
-cpack -G DEB --config "$construit/CPackConfig.cmake" -B "$T" >"$T/cpack.txt" 2>&1 ||
-    { cat "$T/cpack.txt" >&2; echouer "cpack a échoué"; }
-deb="$T/zentiro_${version}_$(dpkg --print-architecture).deb"
-[[ -f "$deb" ]] || echouer "pas de $(basename "$deb") : $(ls "$T")"
+# Different paths and depths: nothing of the place of the build may leak
+# into the package. The second build starts from the first one's copy of the
+# sources (dpkg-buildpackage cleans it first), so both build the same files
+# even if the working tree changes meanwhile.
+un="$T/un"
+deux="$T/deux/plus/loin"
+construire() {  # SCRIPT DOSSIER
+    mkdir -p "$2"
+    DEB_BUILD_OPTIONS="nocheck parallel=2" bash "$1" "$2" -Pnocheck >"$2.log" 2>&1 ||
+        { tail -n 40 "$2.log" >&2; echouer "dpkg-buildpackage a échoué dans $2"; }
+}
+construire "$source_dir/scripts/paquet.sh" "$un"
+construire "$un/zentiro/scripts/paquet.sh" "$deux"
+
+arch=$(dpkg --print-architecture)
+deb="$un/zentiro_${version}_$arch.deb"
+changes="$un/zentiro_${version}_$arch.changes"
+[[ -f "$deb" && -f "$changes" ]] || echouer "pas de $(basename "$deb") : $(ls "$un")"
 echo "paquet : $(basename "$deb"), $(stat -c %s "$deb") octets"
+
+# Reproducible: the same .deb files, byte for byte, the debug symbols too.
+(cd "$un" && ls -- *.deb) >"$T/debs-un.txt"
+(cd "$deux" && ls -- *.deb) >"$T/debs-deux.txt"
+cmp -s "$T/debs-un.txt" "$T/debs-deux.txt" ||
+    echouer "les deux constructions ne donnent pas les mêmes paquets : $(paste -sd' ' "$T/debs-un.txt") / $(paste -sd' ' "$T/debs-deux.txt")"
+while read -r nom; do
+    if ! cmp -s "$un/$nom" "$deux/$nom"; then
+        # Where they differ, to start the search.
+        for d in "$un" "$deux"; do
+            mkdir -p "$d/x-$nom" && dpkg-deb -R "$d/$nom" "$d/x-$nom"
+        done
+        diff -r "$un/x-$nom" "$deux/x-$nom" >&2 || true
+        echouer "$nom diffère d'une construction à l'autre"
+    fi
+    echo "reproductible : $nom ($(sha256sum <"$un/$nom" | cut -c1-16))"
+done <"$T/debs-un.txt"
 
 champ() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(champ Package)" == zentiro && "$(champ Version)" == "$version" ]] ||
@@ -29,6 +64,12 @@ for bibliotheque in libc6 libqt6widgets6 libsqlite3-0 libsdl2-mixer-2.0-0 libstd
     [[ ", $depends" == *", $bibliotheque (>= "* ]] ||
         echouer "Depends sans $bibliotheque : $depends"
 done
+for besoin in qt6-qpa-plugins fonts-liberation; do
+    [[ ", $depends," == *", $besoin,"* ]] || echouer "Depends sans $besoin : $depends"
+done
+# What the package managers show: English.
+[[ "$(champ Description)" == "mouse speed and accuracy game"* ]] ||
+    echouer "Description : $(champ Description | head -1)"
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$T/liste.txt"
 for chemin in /usr/games/zentiro /usr/lib/games/zentiro/zentiro \
@@ -36,27 +77,54 @@ for chemin in /usr/games/zentiro /usr/lib/games/zentiro/zentiro \
     /usr/share/games/zentiro/Audio/music.mp3 /usr/share/games/zentiro/Audio/gmSound.wav \
     /usr/share/applications/zentiro.desktop /usr/share/metainfo/example.zentiro.zentiro.metainfo.xml \
     /usr/share/icons/hicolor/48x48/apps/zentiro.png /usr/share/icons/hicolor/256x256/apps/zentiro.png \
-    /usr/share/man/man6/zentiro.6.gz /usr/share/doc/zentiro/copyright /usr/share/doc/zentiro/changelog.gz; do
+    /usr/share/man/man6/zentiro.6.gz /usr/share/man/fr/man6/zentiro.6.gz \
+    /usr/share/doc/zentiro/copyright /usr/share/doc/zentiro/changelog.gz; do
     grep -qx "$chemin" "$T/liste.txt" || echouer "le paquet ne contient pas $chemin"
 done
 
 dpkg-deb -x "$deb" "$T/contenu"
 c="$T/contenu/usr"
-readelf -S "$c/lib/games/zentiro/zentiro" | grep -q '\.symtab' && echouer "programme non dépouillé"
+programme="$c/lib/games/zentiro/zentiro"
+# readelf's reports are read whole (a grep -q that stops early would kill
+# readelf with SIGPIPE, which pipefail counts as a failure).
+readelf -SW "$programme" >"$T/sections.txt"
+readelf -hlW --dyn-syms -d "$programme" >"$T/elf.txt"
+! grep -q '\.symtab' "$T/sections.txt" || echouer "programme non dépouillé"
+# The hardening Debian's build flags give: PIE, full RELRO with immediate
+# binding, a stack protector.
+grep -q 'DYN (Position-Independent Executable' "$T/elf.txt" || echouer "programme non PIE"
+grep -q GNU_RELRO "$T/elf.txt" || echouer "programme sans RELRO"
+grep -q '(FLAGS).*BIND_NOW' "$T/elf.txt" || echouer "programme sans BIND_NOW"
+grep -q 'UND __stack_chk_fail' "$T/elf.txt" || echouer "programme sans protection de pile"
+
 # Whatever the store's tables, the one shipped holds no row of anyone's.
 sqlite3 "$c/share/games/zentiro/ClassementDesJoueurs.db" .dump >"$T/base.sql"
 grep -q '^CREATE TABLE' "$T/base.sql" || echouer "la base livrée n'a pas de table"
 ! grep -q '^INSERT' "$T/base.sql" || echouer "la base livrée contient des lignes"
 
+# One version everywhere: package, changelog, AppStream release, man pages.
 zcat "$c/share/doc/zentiro/changelog.gz" >"$T/changelog"
 [[ "$(dpkg-parsechangelog -l "$T/changelog" -S Version)" == "$version" ]] ||
     echouer "le changelog s'arrête à $(dpkg-parsechangelog -l "$T/changelog" -S Version)"
-notice=$(grep -o '<release version="[^"]*"' "$c/share/metainfo/"*.metainfo.xml | head -1)
+notice=$(grep -m1 -o '<release version="[^"]*"' "$c/share/metainfo/"*.metainfo.xml)
 [[ "$notice" == "<release version=\"$version\"" ]] || echouer "la notice AppStream dit $notice"
+for page in man6 fr/man6; do
+    zcat "$c/share/man/$page/zentiro.6.gz" >"$T/page.6"
+    grep -q "^\.TH ZENTIRO 6 .*\"Zentiro $version\"" "$T/page.6" ||
+        echouer "la page $page ne dit pas la version $version"
+done
 
-# lintian fails on any error; its whole report is shown.
+# The licence a distributor reads: machine-readable, the full text named.
+copyright="$c/share/doc/zentiro/copyright"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+    echouer "copyright n'est pas au format lisible par machine"
+grep -q '^License: GPL-3.0-or-later$' "$copyright" || echouer "copyright sans GPL-3.0-or-later"
+
+# lintian on the whole upload (package, debug symbols, .changes): no error,
+# no warning. Its whole report is shown.
 statut=0
-lintian --fail-on error --display-level '>=info' "$deb" >"$T/lintian.txt" 2>&1 || statut=$?
+lintian --fail-on error,warning --display-level '>=info' --pedantic "$changes" >"$T/lintian.txt" 2>&1 ||
+    statut=$?
 grep -v 'root privileges' "$T/lintian.txt" || true
-((statut == 0)) || echouer "lintian trouve des erreurs (statut $statut)"
+((statut == 0)) || echouer "lintian trouve des erreurs ou des avertissements (statut $statut)"
 echo "deb : ok"

@@ -2,10 +2,12 @@
 # What a desktop reads from the installed game: the menu entry and the
 # AppStream metainfo pass their validators, and what they name is installed
 # (the launcher, the icon at every size, the menu entry the metainfo points
-# to); the manual page reads without a warning.
-# Usage: installation.sh BUILD_DIR
+# to); the manual pages, English and French, read without a warning and
+# explain every line the launcher and the game print on stderr.
+# Usage: installation.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 construit=$(readlink -f "$1")
+source_dir=$(readlink -f "$2")
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 
@@ -23,8 +25,12 @@ appstreamcli validate --no-net "$notice" || echouer "appstreamcli refuse $notice
 appstreamcli validate-tree --no-net "$usr" || echouer "appstreamcli refuse l'arbre installé"
 
 cle() { sed -n "s/^$1=//p" "$entree"; }
-[[ "$(cle Name)" == Zentiro ]] || echouer "Name : $(cle Name)"
-[[ -n "$(cle Comment)" ]] || echouer "pas de Comment"
+[[ "$(cle Name)" == Zentiro && "$(cle 'Name\[fr\]')" == Zentiro ]] ||
+    echouer "Name : $(cle Name) / $(cle 'Name\[fr\]')"
+# The default strings are English, the French ones are there for French
+# desktops.
+[[ "$(cle Comment)" == Click* ]] || echouer "Comment : $(cle Comment)"
+[[ "$(cle 'Comment\[fr\]')" == Cliquez* ]] || echouer "Comment[fr] : $(cle 'Comment\[fr\]')"
 [[ ";$(cle Categories)" == *";Game;"* ]] || echouer "Categories sans Game : $(cle Categories)"
 
 # The menu runs Exec through the PATH, where /usr/games is.
@@ -41,10 +47,32 @@ done
 
 lance=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$notice")
 [[ "$lance" == "$(basename "$entree")" ]] || echouer "la notice lance « $lance »"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$notice" ||
+    echouer "la notice ne donne pas la licence du jeu"
 
-# man prints the page's faults on stderr; the page itself goes nowhere.
-erreurs=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$usr/share/man/man6/zentiro.6.gz" 2>&1 >/dev/null)
-[[ -z "$erreurs" ]] || echouer "page de manuel : $erreurs"
-LC_ALL=C.UTF-8 man -l "$usr/share/man/man6/zentiro.6.gz" | grep -q 'ClassementDesJoueurs.db' ||
-    echouer "la page de manuel ne dit pas où sont les scores"
+# Every stderr line the launcher (its "echec" calls and its usage line) and
+# the game (the README's table) print, up to its first variable part, is
+# explained in both pages' DIAGNOSTICS.
+{
+    sed -n 's/.*echec "\([^"$]*\).*/Zentiro : \1/p; s/.*echo "\(usage : [^"]*\)".*/\1/p' "$usr/games/zentiro"
+    sed -n 's/^| `\(Zentiro : [^`…<]*\).*/\1/p' "$source_dir/README.md"
+} | sed 's/ *$//' | sort -u >"$T/lignes.txt"
+(($(wc -l <"$T/lignes.txt") >= 12)) || echouer "trop peu de lignes trouvées : $(cat "$T/lignes.txt")"
+
+for page in man6 fr/man6; do
+    chemin="$usr/share/man/$page/zentiro.6"
+    # man prints the page's faults on stderr; the page itself goes nowhere.
+    erreurs=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$chemin" 2>&1 >/dev/null)
+    [[ -z "$erreurs" ]] || echouer "page $page : $erreurs"
+    LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$chemin" >"$T/page.txt"
+    grep -q 'ClassementDesJoueurs.db' "$T/page.txt" ||
+        echouer "la page $page ne dit pas où sont les scores"
+    # The lines as the page shows them, from DIAGNOSTICS to the next section.
+    sed -n '/^DIAGNOSTICS/,/^[A-Z]/p' "$T/page.txt" >"$T/diagnostics.txt"
+    while read -r ligne; do
+        grep -qF -- "$ligne" "$T/diagnostics.txt" || echouer "la page $page n'explique pas « $ligne »"
+    done <"$T/lignes.txt"
+done
+grep -q '^NAME' <(LC_ALL=C.UTF-8 man -l "$usr/share/man/man6/zentiro.6") || echouer "la page anglaise n'est pas en anglais"
+grep -q '^NOM' <(LC_ALL=C.UTF-8 man -l "$usr/share/man/fr/man6/zentiro.6") || echouer "la page française n'est pas en français"
 echo "installation : ok"
