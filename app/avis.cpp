@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zentiro-avis LINE ADVICE: run by the launcher when it cannot start the
 // game (no player folder, a copy that failed), after it has written LINE on
 // stderr. Started from the desktop, the player sees LINE and ADVICE as a

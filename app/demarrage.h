@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up in its order, the event loop, then waiting for the round's
 // workers. Returns the process's exit status.

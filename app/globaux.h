@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide objects every screen reaches by name. Widgets among them
 // are touched on the UI thread only.

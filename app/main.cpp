@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/demarrage.h"
 #include "ui/bureau.h"
 #include "ui/diag.h"

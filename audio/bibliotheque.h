@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SDL2 and SDL2_mixer, loaded when the audio starts rather than with the
 // program: with the decoders SDL2_mixer brings along they are some forty

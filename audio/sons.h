@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two audio cues over SDL2_mixer. Every call but couper_audio returns
 // at once; when no

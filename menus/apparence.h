@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Looks the title menu's screens need beyond what ui/ gives.
 class QStyle;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "menus/ecran_classement.h"
 
 #include "menus/apparence.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The leaderboard screen's widgets: the table of every stored player, best
 // score first, its own scroll bar and "Retour".

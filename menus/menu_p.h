@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title menu: the title screen, the leaderboard and the credits, and the
 // moves between them. A new one is built at every arrival at the title, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The leaderboard table's model: the place (the tree column) then the five
 // named columns, read from the rows fetched once when the title menu was built.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The leaderboard's rows as the screen keeps them: every value packed in a
 // few bytes, its text made only when its cell is drawn. A million players

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation where Debian puts games; the Debian package (debian/) is made
 # from exactly these rules.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The click path: one disc per entry of the click log, "Début" over the
 // first, and a line from each entry to the next, drawn after that entry's

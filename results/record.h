@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record step at the end of a round: keeps each name's best round.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results of one round: the figures, the record step, the results
 // screen and the click-path screen.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sources of results/, appended to the core library.
 list(APPEND ZENTIRO_SOURCES
   results/calcul.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a target stands, and whether a press is inside it.
 #include "ui/ecran.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The round's worker threads (the round thread and the timer thread): the
 // process waits for every one of them at exit.

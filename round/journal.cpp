@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "round/journal.h"
 
 const char* texte(Issue i) { return i == Issue::touché ? "touché" : "raté"; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The click log: press positions in the order of their first press, each
 // with the outcome of its latest press.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "round/jugement.h"
 
 Verdict juger(int sec, const Cible& cible, int x, int y, int& touché, int& raté,

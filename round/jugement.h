@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The verdict on one left-button press, away from any widget: whether time
 // is up, whether the press is a hit or a miss, and what it does to the

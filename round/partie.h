@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One round: the countdown, the 100 ticks, the targets and the judging of
 // every press on the play canvas.

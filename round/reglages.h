@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a round needs from outside that tests replace: the length of its
 // pauses, and where the result goes once the round is over.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmarks in release mode, runs them
 # all one after the other and writes their figures to bancs.txt (and the
 # screen). Best run on an otherwise idle machine.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Line and branch coverage of what ships, folder by folder, with every test
 # counted, the end-to-end ones on the real binary included. Builds into
 # build-couverture/ (or the folder given), runs the whole test suite there,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Brings the scores of local leaderboard files into the shared leaderboard on
 # a PostgreSQL server, by the game's record rule: a name the server lacks
 # gets its row, a name whose local score is strictly better gets that round's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, with apt-get, whichever of the packages listed in a file (one per
 # line, # for comments) are missing: by default paquets.txt beside this script.
 set -euo pipefail

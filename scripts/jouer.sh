@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, installs the game under build/installe,
 # then starts it through its launcher: the game runs in the player's own
 # folder ($XDG_DATA_HOME/zentiro, by default ~/.local/share/zentiro), the same

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The test suite under AddressSanitizer with UndefinedBehaviorSanitizer, and
 # the tests labelled "fils" (the bridge and the prints' writer, the round,
 # the store, audio, the selection and the results: every place where threads

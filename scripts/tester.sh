@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, then runs the whole test suite.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"

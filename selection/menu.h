@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player selection screen: a new name typed into the entry, or a stored
 // name picked from the list and confirmed; then the round launch.

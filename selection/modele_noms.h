@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stored names as a list model. The names are kept end to end in one
 // buffer, as the query hands them over, and become display text only when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The new-name rule, with no widget in sight: which typed texts may become a
 // new player name.

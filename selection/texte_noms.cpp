@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "selection/texte_noms.h"
 
 #include "store/valeur.h"

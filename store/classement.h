@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The leaderboard store: one connection shared by the UI thread and the timer
 // thread, and the fixed statements the game runs. The connection reaches

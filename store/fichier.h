@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The store in one SQLite file, in the working directory.
 #include "store/moteur.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an engine of the store does. The cursor holds its lock and sets the
 // step's allowance; the engine runs the statements of one step inside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a store failure reaches the player: one line on stderr, and
 // the game goes on. The game has no dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The store on a PostgreSQL server, reached through libpq, for one
 // leaderboard shared by many machines.

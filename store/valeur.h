@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A value as the store gives it back, and its text form on screen.
 #include <string>

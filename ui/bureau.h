@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the desktop sees of a start that ends before the window opens. From
 // a terminal the stderr line says it all; a player who started the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing surface with the few verbs the screens use: text centred on a
 // point, rectangle, oval, line, removing one item or all of them, and one

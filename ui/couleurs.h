@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours as the screen tables write them: "#rrggbb" or an X11 name.
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Diagnostic prints: raw values written to standard output, one line each;
 // and the one-line reports of trouble on standard error.

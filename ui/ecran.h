@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's client area, which every panel and canvas fills, and its
 // centre, where the round's big numbers and the screens' middle texts stand.

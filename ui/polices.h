@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts written as the screen tables write them: "Arial 50 bold underline",
 // "Impact 40", "arial 20". Parsed here and nowhere else.

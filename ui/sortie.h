@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One output descriptor written by a thread of its own, so that whoever
 // prints never waits for whoever reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's look is its own: the same buttons, scroll bars and colours
 // whatever the player's desktop says (QT_STYLE_OVERRIDE, a dark theme passed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Game texts are UTF-8 std::string (names, figures); widgets want QString.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Making and placing the plain widgets of the screens, with the fonts,
 // colours and sizes written as the screen tables write them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the store and screen benchmarks share: the floor they are measured
 // against (SQLite's own stepping of the very statement the game runs), a

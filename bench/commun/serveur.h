@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A throwaway PostgreSQL cluster for the benchmarks, reached over the
 // loopback as a machine of a computer room would reach its server, and the

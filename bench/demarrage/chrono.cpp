@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times starts from outside, as a player sees them: from the moment a
 // command is spawned to the moment the X server holds the title picture in a
 // window on screen. Nothing runs inside the programs timed, so the game, its

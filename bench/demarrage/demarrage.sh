@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts timed from outside, in a private X server with no window manager:
 # from the spawn of a command to the title picture read back from its window.
 # - the installed launcher with a prepared player's folder, the game started

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for a large leaderboard: SQLite's own stepping of the ranking
 // query the title menu runs, every column of every row read, nothing kept.
 // Prints the median of 7 runs, in milliseconds.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Close request to process exit: the real game in a private X server, closed
 # by its window manager's request on the title screen, in the middle of a
 # round's pauses (the countdown, then the ticks) and on the results screen,

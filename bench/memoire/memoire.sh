@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Memory over an evening of rounds: the real game in a private X server,
 # played from outside with real input events. Each round finds its targets
 # on screen and presses them (every third press misses), then waits for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A probe preloaded into the real game (LD_PRELOAD) by memoire.sh: it reads
 // what only the inside of the process knows, on the UI thread, whenever a
 // line arrives on the pipe named by ZENTIRO_SONDE, and appends one line of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title menu with a large leaderboard, next to SQLite's own stepping of
 // the ranking query over the same rows: how long building the menu takes,
 // what its leaderboard keeps in memory, how long "Menu" takes to a painted

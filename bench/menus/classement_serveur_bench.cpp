@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title menu with a large leaderboard on a PostgreSQL server over the
 // loopback, next to libpq's own fetch of the ranking query: every arrival at
 // the title reads every row. Results are written to stderr; the menu's

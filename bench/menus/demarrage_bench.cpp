@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first painted title screen, next to a bare Qt window that
 // opens and paints, in one run. The same bare window drawing one word is
 // timed too: it shows how much of the difference is Qt's font set-up, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a bare Qt window that opens and paints, and
 // nothing else. Prints the monotonic clock, in nanoseconds, once its first
 // paint is done. With --texte it also draws one word, which is enough to make

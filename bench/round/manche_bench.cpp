@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round's clock and the press-to-judged latency, measured in real rounds
 // under the real event loop: several rounds on the machine as it is, then as
 // many with both cores kept busy by two "yes > /dev/null" processes, since a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player selection screen over many stored names: filling the list
 // (affichageJoueurs) next to SQLite's own stepping of the name-list query
 // over the same rows, the whole screen, and scrolling.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's costs: one record step (the end of every round), and the
 // ranking query through the game's cursor next to SQLite's own stepping of
 // it, on real files under /tmp.

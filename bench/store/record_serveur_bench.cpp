@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record step at the end of a round on a PostgreSQL server over the
 // loopback, commits reaching the disk: its median and 99th percentile, next
 // to the same four statements sent by libpq alone, blocking, one after the

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- The leaderboard's one table. The game runs this text itself on a file that
 -- lacks the table, and the shipped empty store is made from it, so both have
 -- the same columns.

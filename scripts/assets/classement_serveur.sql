@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- The leaderboard's one table on a PostgreSQL server. The game runs this text
 -- itself when the table is missing and its role may create it; an
 -- administrator may run it once as the table's owner instead.

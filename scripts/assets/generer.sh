@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the game's files in run/ (the title picture, the title tune,
 # the round-start cue and the empty leaderboard database) and the menu icon.
 # Run by hand only; the results are committed so a player needs no encoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the menu icon at one size: the title picture's neon target on a dark
 // rounded tile, with a pink square target flying in at large sizes.
 // A desktop shows icons from 16 to 256 pixels, and thin glowing rings turn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the title picture EcranTitre.png: a neon target with a crosshair,
 // motion streaks rushing in from the left and a few square targets.
 // The picture sits at the right of a black title screen, so its left edge

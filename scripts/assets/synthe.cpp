@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthesises the game's two sounds as 16-bit mono PCM WAV at 44.1 kHz:
 //   - the title tune (later encoded to MP3): a small chiptune in A minor,
 //     pulse-wave lead, arpeggio, triangle bass and noise drums;

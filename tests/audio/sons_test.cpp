@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio cues over SDL's dummy driver: every operation in every order,
 // from two threads, with files present, missing or broken, and no device.
 #include "commun/capture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What tests and benchmarks look at that the game itself never asks for:
 // the store's raw SQLite handle and whether the audio mixer is open.

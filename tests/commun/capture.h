@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Capturing what the game prints. The prints are written by a thread of
 // their own: what was printed before the capture is waited for before it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A game world for in-process tests: the main window with its play canvas,
 // a fresh bridge, short pauses and a store in a temporary folder.

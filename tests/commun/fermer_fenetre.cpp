@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks a window to close the way a window manager does: a WM_DELETE_WINDOW
 // client message, not a kill. Usage: fermer_fenetre WINDOW_ID [X Y]
 // With X Y (screen coordinates), a real left click there leaves in the same

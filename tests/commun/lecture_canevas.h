@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a canvas back the way a player sees it: its items from the lowest
 // to the highest, each with what it looks like. Only tests and benchmarks

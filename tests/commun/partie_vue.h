@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game as a player meets it in the in-process tests: the target on the
 // play canvas, a press on that canvas, the buttons shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test program needs a QApplication: widgets and the UI-thread bridge
 // only work once it exists, and it must live on the main thread. It gets the
 // game's own look, as the game does.

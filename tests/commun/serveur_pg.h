@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A throwaway PostgreSQL cluster for one test program (serveur_pg.sh makes
 // it), and a plain libpq connection of the test's own to stage tables, locks

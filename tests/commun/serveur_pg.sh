@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A throwaway PostgreSQL 15 cluster for the tests and the benchmarks, in a
 # folder of its own under /tmp, listening on a Unix socket in that folder and
 # on a free loopback port. Nothing here needs a server already running.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Looks at a database file through a connection of its own, as another
 // program would, so what it sees is what was committed.

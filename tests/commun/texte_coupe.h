@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells, from what a view draws, whether a cell's text runs on to the cell's
 // edge (cut by it) or stops short of it, as it does when the toolkit

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's look is its own: the title, the leaderboard and the selection
 # screen are the same pixel for pixel whatever style the player's Qt
 # environment asks for (QT_STYLE_OVERRIDE) and under a dark desktop theme

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game takes no command line: options that Qt would read for itself
 # (another window title, another display platform, a window geometry)
 # change nothing, and the title screen comes up as usual.

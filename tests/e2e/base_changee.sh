@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What another program may do to the store while the game runs.
 # A store switched to write-ahead logging: after a round and the close, the
 # file alone holds the round and no -wal file is left, so a copy of the file

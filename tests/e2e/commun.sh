@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server, the real game started
 # in a copy of run/, and real input events sent to it from outside.
 # Usage: source commun.sh ZENTIRO_BINARY FERMER_FENETRE_BINARY RUN_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A press on a drawn pixel of the target is judged the same way at every
 # scale of a high-density screen (QT_SCALE_FACTOR 1, 1.5 and 2): the
 # outermost drawn pixels of the right and bottom edges of the outline hit,

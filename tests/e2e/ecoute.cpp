@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listens to what the game played: the raw output that SDL's "disk" audio
 // driver wrote, in the mixer's default format (44100 Hz, 16-bit signed
 // little-endian, stereo), and tells where the title music starts from its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The client area is 1280 x 720 and the size hints fix it, so a window
 # manager refuses to resize it. The window carries the game's own icon, at
 # every size the package installs, pixel for pixel.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window manager's close request on the title screen, during the
 # countdown and during the ticks: the process ends within a second, and the
 # abandoned round does not go on: it never reaches its results nor the store.

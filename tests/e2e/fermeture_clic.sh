@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A left click that arrives together with the close request (Alt+F4 or the
 # task bar at the moment of a click): on the title, on the selection screen,
 # during the ticks and on the results, the game always ends, with status 0,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Standard output that is the desktop's systemd journal (systemd then sets
 # JOURNAL_STREAM to its "device:inode"): the diagnostic prints do not go
 # there, the stderr lines still do. Any other standard output, including one

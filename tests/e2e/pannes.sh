@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Faults a player's machine can have, each met by the real game: a start-up
 # file missing, no sound device, a store file missing, not a database,
 # read-only, or locked by another program while a round is recorded (and

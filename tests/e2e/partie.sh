@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole game as a player meets it: title and leaderboard, "Jouer", a new
 # name, a round in which every target found on screen is clicked and some
 # presses miss, the results and their record in the store, the click path,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A name with a capital letter, then a name already stored: each shows its
 # red message and starts no round.
 source "$(dirname "$0")/commun.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game on a shared leaderboard, a throwaway PostgreSQL server started
 # here: a server that cannot be reached stops the game before its window; a
 # round recorded by one game shows on the next game's leaderboard; two games

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a player hears, recorded by SDL's disk audio driver: the title music
 # from its beginning at start-up, cut when the round is launched; the
 # round-start sound once per round, over silence, for two rounds in a row

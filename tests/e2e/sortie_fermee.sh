@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Standard output gone: a pipe whose reader has already left (as with
 # "zentiro | head -n 1" once head has its line), or no descriptor 1 at all.
 # The diagnostic prints are dropped; the game shows its title, plays a round

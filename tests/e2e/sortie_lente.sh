@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Standard output on a pipe that nobody reads, then on a reader that takes
 # 1 kB every 100 ms: a round of 150 presses, each printing the click log so
 # far, takes its usual time, shows its results, is stored, and the close

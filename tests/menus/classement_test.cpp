@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leaderboard screen: its rows as the store ranks them, its table and
 // scroll bar, its diagnostic line, and a store that cannot be read.
 #include "commun/capture.h"

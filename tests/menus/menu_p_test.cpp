@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title menu: its screens, the moves between them, "Jouer" and
 // "Quitter le jeu", through the real buttons.
 #include "commun/capture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the title menu tests share: a window with a title picture, and ways
 // to find and press the real widgets of a screen.

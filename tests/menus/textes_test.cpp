@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leaderboard's cells and its diagnostic line, away from any widget.
 #include "menus/textes_classement.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A start that ends early, as a desktop player and a terminal player meet it.
 # On a private session bus with a stand-in notification daemon, and a
 # private X server where a listener plays the desktop's launcher:

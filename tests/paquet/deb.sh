@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as dpkg-buildpackage makes it from debian/, built twice
 # from two copies of the sources at different places: both builds give the
 # same bytes. One of them is then checked: its name and version everywhere

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listens on the root window of $DISPLAY, as a desktop's launcher does, for
 // start-up notification messages, and prints each one whole on its own
 // line as soon as it is complete ("remove: ID=…", "new: …").

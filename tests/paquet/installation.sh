@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a desktop reads from the installed game: the menu entry and the
 # AppStream metainfo pass their validators, and what they name is installed
 # (the launcher, the icon at every size, the menu entry the metainfo points

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The launcher of an installed tree, as a player meets it: a fresh HOME gets
 # its own folder, the game runs in it and a round lands in that folder's
 # store; a second start keeps the row; a store already in the folder is never

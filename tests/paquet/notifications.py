@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A stand-in for the desktop's notification daemon on a private session bus:
 # it owns org.freedesktop.Notifications and writes each Notify call it gets
 # as one JSON line to the file given, then answers as a daemon does.

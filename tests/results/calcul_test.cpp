@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hits per second and score, checked on the game's worked examples and on
 // the rounding rule itself.
 #include "results/calcul.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results screen and the click-path screen as the player sees them:
 // figures, record notice, the path's items in their stacking order, and
 // moving between the two screens.

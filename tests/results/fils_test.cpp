@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results set-up runs on the timer thread while the player may already
 // press "Rejouer" or "Menu", or close the window: these tests force those
 // interleavings over and over.

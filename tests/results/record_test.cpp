@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record step: a name's first round inserts, only a strictly higher
 // score replaces the row, and only that is announced.
 #include "commun/acces.h"

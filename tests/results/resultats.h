@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A game world for the results screens: the results are built on a worker
 // thread the way the timer thread builds them, and any warning Qt writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An evening of short rounds in one process, chained the ways a player
 // chains them: "Rejouer", and "Menu" then "Jouer" with the name picked in
 // the list. Whatever a round leaves behind must be gone once its screens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging presses without a window: a run of presses on one target, each
 // with its verdict and what the counters and the click log hold after it.
 #include "round/jugement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole round in the real window, with short pauses.
 #include "commun/partie_vue.h"
 #include "commun/environnement.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The merge of local leaderboard files into a server's, on a throwaway
 # cluster: new names added, better rounds taking all four figures, equal or
 # worse ones and names absent from the files left alone, a name in two files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Player selection apart from its buttons: the new-name rule against a table
 // of names, the diagnostic print of the stored names, and the list of stored
 // names as it is filled and drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player selection screen driven through its real widgets: the entry,
 // "Valider", the list and its scroll bar, "Oui", "Non" and "Retour".
 #include "audio/sons.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store on real SQLite files in temporary folders.
 #include "commun/acces.h"
 #include "commun/dossier.h"

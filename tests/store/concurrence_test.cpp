@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI thread's queries and the timer thread's record steps, run at the
 // same time on the shared connection and cursor, as when "Menu" is pressed
 // before the results set-up has finished.

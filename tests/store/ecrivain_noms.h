@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names the record writer plays under, shared with the test that kills it.
 #include <array>

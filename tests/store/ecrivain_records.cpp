@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helper: plays random rounds for ever on the database given as first
 // argument and records each one through the game's record step. After each
 // step has returned it writes "name index, hits, misses" as one line, so

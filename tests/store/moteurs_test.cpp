@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The behaviour both stores share, run once on a SQLite file and once on a
 // throwaway PostgreSQL server: the six statements, names and scores kept
 // exactly, and the record step's rule.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What only the server store meets: other machines recording at the same
 // moment, a server that stops or refuses, another connection's lock, and the
 // table an administrator prepared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Durability: a writer process recording rounds is killed with SIGKILL at
 // random moments; after each kill the file must be sound and hold only
 // whole rounds, and nothing the writer had finished may be missing.

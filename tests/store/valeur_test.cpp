@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text form of reals and of stored values.
 #include "store/valeur.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When a failed start is also told on the desktop: only with no terminal on
 // standard error, a display, and a session bus to send through; and the
 // window's identity names the installed menu entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostic prints are the game's only output besides the screen and
 // the store. A walk through the game, operation by operation, each with the
 // exact lines it writes to standard output.

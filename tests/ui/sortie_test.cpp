@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prints' writer against the readers it may meet: one that never reads,
 // one that reads slowly, one that has left. The printing side never waits;
 // what is written comes whole and in order; what is not is counted.
