@@ -7,6 +7,9 @@
 #include <cstring>
 #include <variant>
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -102,7 +105,7 @@ void TextesClassement::ajouter_ligne(const L& ligne) {
     for (int c = 0; c < int(colonnes); ++c)
         place += ligne.genre(c) == LigneLue::Texte ? 5 + ligne.texte(c).size() : 9;
     const std::size_t avant = octets_.size();
-    octets_.resize(avant + place);
+    octets_.agrandir(avant + place);
     std::uint8_t* p = octets_.data() + avant;
     for (int c = 0; c < int(colonnes); ++c) {
         switch (ligne.genre(c)) {
@@ -112,13 +115,59 @@ void TextesClassement::ajouter_ligne(const L& ligne) {
         case LigneLue::Texte: p = texte(p, ligne.texte(c)); break;
         }
     }
-    octets_.resize(std::size_t(p - octets_.data()));
+    octets_.couper(std::size_t(p - octets_.data()));
     ++lignes_;
 }
 
 void TextesClassement::terminer() {
-    octets_.shrink_to_fit();
+    octets_.ajuster();
     reperes_.shrink_to_fit();
+}
+
+TextesClassement::Octets::Octets(const Octets& autre) {
+    if (autre.taille_ == 0) return;
+    agrandir(autre.taille_);
+    std::memcpy(p_, autre.p_, autre.taille_);
+    taille_ = autre.taille_;
+}
+
+TextesClassement::Octets::Octets(Octets&& autre) noexcept
+    : p_(std::exchange(autre.p_, nullptr)), taille_(std::exchange(autre.taille_, 0)),
+      capacite_(std::exchange(autre.capacite_, 0)) {}
+
+TextesClassement::Octets& TextesClassement::Octets::operator=(Octets autre) noexcept {
+    std::swap(p_, autre.p_);
+    std::swap(taille_, autre.taille_);
+    std::swap(capacite_, autre.capacite_);
+    return *this;
+}
+
+TextesClassement::Octets::~Octets() { std::free(p_); }
+
+void TextesClassement::Octets::agrandir(std::size_t n) {
+    if (n > capacite_) {
+        // Doubling keeps the number of reallocations small; a block
+        // realloc moves is remapped, not copied, once it is a mapping.
+        const std::size_t c = std::max({n, 2 * capacite_, std::size_t(4096)});
+        void* nouveau = std::realloc(p_, c);
+        if (!nouveau) throw std::bad_alloc();
+        p_ = static_cast<std::uint8_t*>(nouveau);
+        capacite_ = c;
+    }
+}
+
+void TextesClassement::Octets::ajuster() {
+    if (taille_ == capacite_) return;
+    if (taille_ == 0) {
+        std::free(std::exchange(p_, nullptr));
+        capacite_ = 0;
+        return;
+    }
+    // Cutting a block back leaves it where it is.
+    if (void* moins = std::realloc(p_, taille_)) {
+        p_ = static_cast<std::uint8_t*>(moins);
+        capacite_ = taille_;
+    }
 }
 
 std::uint8_t* TextesClassement::entier(std::uint8_t* p, long long n) {

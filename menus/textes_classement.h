@@ -47,7 +47,32 @@ private:
     const std::uint8_t* debut(std::size_t ligne, std::size_t colonne) const;
     static const std::uint8_t* lire(const std::uint8_t* p, Ligne& l, int c);
 
-    std::vector<std::uint8_t> octets_;
+    // The packed bytes, grown with realloc rather than kept in a vector.
+    // Once large, the block is a mapping of its own that realloc extends or
+    // cuts in place, so the rows are never copied into a block twice their
+    // size and back: memory a process touches for the first time is what a
+    // large leaderboard costs most at start, far more than the copying.
+    class Octets {
+    public:
+        Octets() = default;
+        Octets(const Octets& autre);
+        Octets(Octets&& autre) noexcept;
+        Octets& operator=(Octets autre) noexcept;
+        ~Octets();
+        std::uint8_t* data() { return p_; }
+        const std::uint8_t* data() const { return p_; }
+        std::size_t size() const { return taille_; }
+        // Room for n bytes in all; the bytes past the old size are not set.
+        void agrandir(std::size_t n);
+        void couper(std::size_t n) { taille_ = n; }
+        // Gives back the room past the size.
+        void ajuster();
+
+    private:
+        std::uint8_t* p_ = nullptr;
+        std::size_t taille_ = 0, capacite_ = 0;
+    };
+    Octets octets_;
     // Where every 32nd row begins; the rows in between are found
     // by stepping over cells, each of which says its own length.
     std::vector<std::size_t> reperes_;

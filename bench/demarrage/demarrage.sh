@@ -55,4 +55,23 @@ INSERT INTO players SELECT 'joueur' || i, abs(random() % 60), abs(random() % 20)
     abs(random() % 60) / 10.0, abs(random() % 40000) / 100.0 FROM n;"
 echo "100 000 joueurs :"
 "$chrono" "$joueur" "$tours" "jeu, aucun joueur=$jeu" "jeu, 100 000 joueurs=cd=$grand $jeu"
-echo "  SQLite seul, requête du classement sur 100 000 joueurs : $("$construit/bench/demarrage/demarrage_pas_sqlite" "$grand/ClassementDesJoueurs.db") ms (médiane de 7)"
+pas="$construit/bench/demarrage/demarrage_pas_sqlite"
+base="$grand/ClassementDesJoueurs.db"
+echo "  SQLite seul, requête du classement sur 100 000 joueurs : $("$pas" "$base") ms (médiane de 7 dans un même processus)"
+# What 100 000 players add to the start against SQLite's own stepping, the
+# two taken one right after the other in each round, since the machine's
+# load moves both: the stepping as a start pays it, the first one of a
+# fresh process, whose memory the kernel hands out page by page.
+for _ in $(seq "$tours"); do
+    ecart=$("$chrono" "$joueur" 1 "aucun=$jeu" "cent mille=cd=$grand $jeu" | sed -n 's/.*écart médian +\{0,1\}\([-0-9.]*\) ms.*/\1/p')
+    echo "$ecart $("$pas" "$base" 1)"
+done | awk '
+    { ecart[NR] = $1; plancher[NR] = $2; rapport[NR] = $1 / $2 }
+    function mediane(t, n,   i, j, x) {
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && t[j - 1] > t[j]; j--) { x = t[j]; t[j] = t[j - 1]; t[j - 1] = x }
+        return n % 2 ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2
+    }
+    END {
+        printf "  ce qu'\''ajoutent 100 000 joueurs, tour par tour à côté du premier pas de SQLite dans un processus neuf :\n"
+        printf "    écart médian %+.1f ms, pas de SQLite médian %.1f ms, rapport médian %.2f (%d tours)\n", mediane(ecart, NR), mediane(plancher, NR), mediane(rapport, NR), NR
+    }'

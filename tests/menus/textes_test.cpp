@@ -95,6 +95,14 @@ TEST(TextesClassement, ChaqueValeurRelueALIdentique) {
             ASSERT_EQ(bits(t.valeur(l, c)), bits(lignes[l][c])) << "ligne " << l << " colonne " << c;
             ASSERT_EQ(t.cellule(l, c), texte(lignes[l][c]));
         }
+
+    // A copy holds bytes of its own: emptying it leaves the original whole.
+    TextesClassement copie = t;
+    EXPECT_EQ(texte_diag(copie), texte_diag(t));
+    copie = TextesClassement();
+    EXPECT_EQ(copie.lignes(), 0u);
+    EXPECT_EQ(texte_diag(copie), "[]");
+    EXPECT_EQ(t.cellule(lignes.size() - 1, 4), texte(lignes.back()[4]));
 }
 
 TEST(TextesClassement, VideSansLigne) {
