@@ -85,7 +85,12 @@ int demarrer_jeu() {
     // never competes with it for the processor. The title music is asked
     // for now, with the title, and starts as soon as the audio is open.
     jouer_musique();
-    QTimer::singleShot(0, [&audio] { audio = std::thread(demarrer_audio); });
+    QTimer::singleShot(0, [&audio] {
+        audio = std::thread([] {
+            demarrer_audio();
+            finir_fil_audio();
+        });
+    });
     const int code = QApplication::exec();
     if (audio.joinable()) audio.join();
     // arretson scheduled the window's deletion; carry it out before leaving.

@@ -15,7 +15,7 @@
     F(SDL_GetError) F(SDL_SetHint) F(SDL_Init) F(SDL_Quit) F(SDL_RWFromFile) F(Mix_Init)   \
     F(Mix_Quit) F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_LoadMUS) F(Mix_LoadWAV_RW)        \
     F(Mix_FreeMusic) F(Mix_FreeChunk) F(Mix_PlayMusic) F(Mix_HaltMusic) F(Mix_PlayChannel) \
-    F(Mix_HaltChannel)
+    F(Mix_HaltChannel) F(SDL_TLSCleanup)
 
 namespace sdl {
 

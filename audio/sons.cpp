@@ -111,6 +111,12 @@ void demarrer_audio() {
     musique_attendue = false;
 }
 
+void finir_fil_audio() {
+    // Set only once the libraries were found; before that SDL kept nothing.
+    if (sdl::SDL_TLSCleanup)
+        sdl::SDL_TLSCleanup();
+}
+
 void jouer_musique() {
     std::lock_guard garde(verrou);
     // 0 loops: played once, then silence (SDL_mixer also reads 1 as once).

@@ -14,6 +14,10 @@ typedef struct _Mix_Music Mix_Music;
 // cannot be had writes one warning line to stderr. Nothing when already open,
 // unless couper_son has shut it down: then all of it starts afresh.
 void demarrer_audio();
+// Last call of a thread of ours that started the audio: SDL keeps its error
+// text for each thread that met an error, and frees it by itself only for
+// the threads it made.
+void finir_fil_audio();
 // Title music from its beginning, once. Asked for before demarrer_audio has
 // opened the mixer, it starts as soon as the mixer is open, unless
 // arreter_musique, couper_son or couper_audio comes first.
