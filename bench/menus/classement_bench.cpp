@@ -12,6 +12,7 @@
 #include "app/globaux.h"
 #include "bench/commun/plancher.h"
 #include "commun/acces.h"
+#include "bench/menus/menu_titre.h"
 #include "menus/menu_p.h"
 #include "menus/textes_classement.h"
 #include "results/calcul.h"
@@ -38,6 +39,11 @@
 #include <random>
 
 namespace {
+
+using banc::construire;
+using banc::detruire;
+using banc::tableau_de;
+using banc::vider_sortie;
 
 // The ranking query, as the game runs it.
 constexpr const char* texte_classement =
@@ -81,33 +87,6 @@ void magasin(long n) {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-
-// The diagnostic line of the last menu is thrown away before the next, so
-// the file stays one line long.
-void vider_sortie() {
-    std::fflush(stdout);
-    if (ftruncate(STDOUT_FILENO, 0) != 0 || lseek(STDOUT_FILENO, 0, SEEK_SET) != 0) std::abort();
-}
-
-QAbstractItemView* tableau_de(const menu_P& m) { return m.F2->findChild<QAbstractItemView*>(); }
-
-// A title menu built as start_Menu builds it, with the table's layout (which
-// the view otherwise does at the next turn of the event loop) done now.
-std::shared_ptr<menu_P> construire() {
-    auto m = nouveau_menu_P();
-    m->Setup_Menu();
-    tableau_de(*m)->doItemsLayout();
-    QCoreApplication::processEvents();
-    return m;
-}
-
-void detruire(std::shared_ptr<menu_P> m) {
-    ui::detruire(m->F1);
-    ui::detruire(m->F2);
-    ui::detruire(m->F4);
-    m.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // Both measured in every iteration, one right after the other, so that the
 // machine's load weighs on them alike. The iteration's time is the menu's.

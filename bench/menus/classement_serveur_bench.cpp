@@ -6,6 +6,7 @@
 #include "app/fenetre.h"
 #include "app/globaux.h"
 #include "bench/commun/serveur.h"
+#include "bench/menus/menu_titre.h"
 #include "menus/menu_p.h"
 #include "store/classement.h"
 #include "ui/pont.h"
@@ -22,32 +23,14 @@
 
 namespace {
 
+using banc::construire;
+using banc::detruire;
+using banc::tableau_de;
+using banc::vider_sortie;
+
 constexpr const char* texte_classement =
     "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
     "ORDER BY Score DESC";
-
-void vider_sortie() {
-    std::fflush(stdout);
-    if (ftruncate(STDOUT_FILENO, 0) != 0 || lseek(STDOUT_FILENO, 0, SEEK_SET) != 0) std::abort();
-}
-
-QAbstractItemView* tableau_de(const menu_P& m) { return m.F2->findChild<QAbstractItemView*>(); }
-
-std::shared_ptr<menu_P> construire() {
-    auto m = nouveau_menu_P();
-    m->Setup_Menu();
-    tableau_de(*m)->doItemsLayout();
-    QCoreApplication::processEvents();
-    return m;
-}
-
-void detruire(std::shared_ptr<menu_P> m) {
-    ui::detruire(m->F1);
-    ui::detruire(m->F2);
-    ui::detruire(m->F4);
-    m.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // Both measured in every iteration, one right after the other, on two
 // connections to the same server. The iteration's time is the menu's.
