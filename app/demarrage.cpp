@@ -24,7 +24,6 @@
 
 #include <cstdlib>
 #include <future>
-#include <thread>
 
 
 int demarrer_jeu() {
@@ -37,7 +36,6 @@ int demarrer_jeu() {
         i.load("EcranTitre.png");
         return i;
     });
-    std::thread audio;
     // A shared leaderboard when ZENTIRO_CLASSEMENT names a server (the
     // launcher fills it from the machine's settings), else the file.
     const char* serveur = std::getenv("ZENTIRO_CLASSEMENT");
@@ -84,15 +82,11 @@ int demarrer_jeu() {
     // once the event loop runs, that is with the title's first frame, so it
     // never competes with it for the processor. The title music is asked
     // for now, with the title, and starts as soon as the audio is open.
+    // Nobody waits for that thread: a bus that does not answer can hold
+    // SDL's start for many seconds, and the close must not wait for it.
     jouer_musique();
-    QTimer::singleShot(0, [&audio] {
-        audio = std::thread([] {
-            demarrer_audio();
-            finir_fil_audio();
-        });
-    });
+    QTimer::singleShot(0, demarrer_audio_en_fond);
     const int code = QApplication::exec();
-    if (audio.joinable()) audio.join();
     // arretson scheduled the window's deletion; carry it out before leaving.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     attendre_fils();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The two audio cues over SDL2_mixer. Every call but couper_audio returns
-// at once; when no
-// device or file could be had, the cue is silent and the game goes on.
+// The two audio cues over SDL2_mixer. Every call but demarrer_audio and
+// couper_audio returns at once; when no device or file could be had, the
+// cue is silent and the game goes on.
 // Any call is safe in any order and from any thread (the round thread plays
 // gmS while the UI thread may stop the music or shut everything down).
 
@@ -10,14 +10,15 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 // Starts SDL audio, opens the mixer, loads Audio/music.mp3 then
-// Audio/gmSound.wav (relative to the working directory). Each thing that
-// cannot be had writes one warning line to stderr. Nothing when already open,
-// unless couper_son has shut it down: then all of it starts afresh.
+// Audio/gmSound.wav (relative to the working directory), and returns when
+// that is done. Each thing that cannot be had writes one warning line to
+// stderr. Nothing when already open or being opened, unless couper_son has
+// shut it down: then all of it starts afresh. The other calls never wait for
+// a start: until it ends, they find the audio closed.
 void demarrer_audio();
-// Last call of a thread of ours that started the audio: SDL keeps its error
-// text for each thread that met an error, and frees it by itself only for
-// the threads it made.
-void finir_fil_audio();
+// demarrer_audio on a thread of its own, which nobody waits for: the game
+// may end while a start is held up.
+void demarrer_audio_en_fond();
 // Title music from its beginning, once. Asked for before demarrer_audio has
 // opened the mixer, it starts as soon as the mixer is open, unless
 // arreter_musique, couper_son or couper_audio comes first.
@@ -32,6 +33,8 @@ void jouer_gmS();
 void couper_son();
 // Silences as above if not done yet, then closes the mixer and its device
 // and quits SDL. Closing the device waits out SDL's drain of its buffers.
+// A start under way is waited for up to 2 s; past that, the start closes
+// what it opened when it ends.
 void couper_audio();
 
 // The loaded cues, null when missing or shut down. Owned by the five

@@ -14,9 +14,20 @@ XVFB_PID=""
 # are several times slower, and their leak check runs at exit: they raise it.
 LIMITE_FERMETURE_MS=${LIMITE_FERMETURE_MS:-1000}
 WM_PID=""
+# With no session bus named, libdbus starts one for the X display through
+# dbus-launch, once for the toolkit and once for SDL, which race each other
+# and outlive the test. A desktop has its bus; here the game gets none.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$TRAVAIL/aucun-bus}
 
 echouer() {
     echo "ÉCHEC : $*" >&2
+    # A game that still runs when a test gives up shows where each of its
+    # threads is waiting.
+    if [[ -n "$JEU_PID" ]] && vivant && command -v gdb >/dev/null; then
+        echo "--- fils du jeu" >&2
+        timeout 60 gdb -p "$JEU_PID" -batch -ex "thread apply all bt 30" 2>&1 |
+            grep -E '^(Thread|#)' >&2 || true
+    fi
     if [[ -f "$TRAVAIL/sortie.txt" ]]; then
         echo "--- sortie du jeu (fin)" >&2
         tail -20 "$TRAVAIL/sortie.txt" >&2
