@@ -95,12 +95,22 @@ int demarrer_jeu() {
 
 // GCC and Clang name AddressSanitizer (with its leak check) and
 // ThreadSanitizer differently.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
+#define ZENTIRO_VERIFIER_FUITES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENTIRO_VERIFIER_FUITES 1
+#endif
+#endif
+#if defined(ZENTIRO_VERIFIER_FUITES) || defined(__SANITIZE_THREAD__)
 #define ZENTIRO_FIN_COMPLETE 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(thread_sanitizer)
 #define ZENTIRO_FIN_COMPLETE 1
 #endif
+#endif
+#ifdef ZENTIRO_VERIFIER_FUITES
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #ifdef ZENTIRO_COUVERTURE
@@ -125,8 +135,15 @@ int terminer_jeu(int code) {
     // Sanitizer builds take the whole way out: the device closed, the
     // application and every library torn down, so that LeakSanitizer's
     // check and ThreadSanitizer's report run at exit as usual.
-    couper_audio();
-    return code;
+    if (couper_audio()) return code;
+    // Unless the audio's start is still held up by a message bus: it then
+    // keeps libdbus's lock, which the toolkit's own teardown would wait for
+    // as long. The leak check runs here instead, and the end is the quick
+    // one.
+#ifdef ZENTIRO_VERIFIER_FUITES
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(code);
 #else
     // Nothing is left to save: every store write was committed at its step
     // and every round thread has stopped. What a normal exit would still do

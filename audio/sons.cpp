@@ -200,7 +200,7 @@ void couper_son() {
     taire();
 }
 
-void couper_audio() {
+bool couper_audio() {
     std::unique_lock garde(verrou);
     musique_attendue = false;
     // A start under way normally ends within a second; one that a bus holds
@@ -208,10 +208,11 @@ void couper_audio() {
     if (!demarrage_fini.wait_for(garde, std::chrono::seconds(2), [] { return !demarrage; })) {
         coupe = true;
         fermeture_attendue = true;
-        return;
+        return false;
     }
-    if (!ouvert)
-        return;
-    taire();
-    fermer();
+    if (ouvert) {
+        taire();
+        fermer();
+    }
+    return true;
 }

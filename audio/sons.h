@@ -34,8 +34,8 @@ void couper_son();
 // Silences as above if not done yet, then closes the mixer and its device
 // and quits SDL. Closing the device waits out SDL's drain of its buffers.
 // A start under way is waited for up to 2 s; past that, the start closes
-// what it opened when it ends.
-void couper_audio();
+// what it opened when it ends, and this returns false.
+bool couper_audio();
 
 // The loaded cues, null when missing or shut down. Owned by the five
 // operations above, which guard them with their own lock: read them only

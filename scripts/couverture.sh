@@ -19,15 +19,20 @@ ctest --test-dir "$dossier" --output-on-failure -j2 || echo "des tests ont écho
 # a string) or the compiler's own checks could take are left out, as usual.
 options=(--root "$racine" --object-directory "$dossier" --exclude-throw-branches
          --exclude-unreachable-branches --gcov-ignore-parse-errors)
+# gcovr replaces the file it writes its report to rather than writing into
+# it: named /dev/null, it would turn the device into a plain file. The
+# report goes to a file of ours; only the summary is read.
+rapport=$(mktemp)
+trap 'rm -f "$rapport"' EXIT
 printf '%-12s %10s %10s\n' dossier lignes branches
 for d in app audio menus results round selection store ui; do
-    resume=$(gcovr "${options[@]}" --filter "$racine/$d/" --print-summary --txt /dev/null)
+    resume=$(gcovr "${options[@]}" --filter "$racine/$d/" --print-summary --txt "$rapport")
     lignes=$(sed -n 's/^lines: \([0-9.]*%\).*/\1/p' <<<"$resume")
     branches=$(sed -n 's/^branches: \([0-9.]*%\).*/\1/p' <<<"$resume")
     printf '%-12s %10s %10s\n' "$d/" "$lignes" "$branches"
 done
 filtres=()
 for d in app audio menus results round selection store ui; do filtres+=(--filter "$racine/$d/"); done
-resume=$(gcovr "${options[@]}" "${filtres[@]}" --print-summary --txt /dev/null)
+resume=$(gcovr "${options[@]}" "${filtres[@]}" --print-summary --txt "$rapport")
 printf '%-12s %10s %10s\n' total "$(sed -n 's/^lines: \([0-9.]*%\).*/\1/p' <<<"$resume")" \
     "$(sed -n 's/^branches: \([0-9.]*%\).*/\1/p' <<<"$resume")"
