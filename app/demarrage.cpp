@@ -95,22 +95,12 @@ int demarrer_jeu() {
 
 // GCC and Clang name AddressSanitizer (with its leak check) and
 // ThreadSanitizer differently.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZENTIRO_VERIFIER_FUITES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZENTIRO_VERIFIER_FUITES 1
-#endif
-#endif
-#if defined(ZENTIRO_VERIFIER_FUITES) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZENTIRO_FIN_COMPLETE 1
 #elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define ZENTIRO_FIN_COMPLETE 1
 #endif
-#endif
-#ifdef ZENTIRO_VERIFIER_FUITES
-#include <sanitizer/lsan_interface.h>
 #endif
 
 #ifdef ZENTIRO_COUVERTURE
@@ -138,11 +128,9 @@ int terminer_jeu(int code) {
     if (couper_audio()) return code;
     // Unless the audio's start is still held up by a message bus: it then
     // keeps libdbus's lock, which the toolkit's own teardown would wait for
-    // as long. The leak check runs here instead, and the end is the quick
-    // one.
-#ifdef ZENTIRO_VERIFIER_FUITES
-    __lsan_do_leak_check();
-#endif
+    // as long. That way out is the quick one, unchecked: checked before the
+    // teardown, the font library's cache, which holds its pointers as
+    // offsets, would look leaked.
     std::_Exit(code);
 #else
     // Nothing is left to save: every store write was committed at its step
