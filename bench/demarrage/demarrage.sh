@@ -10,6 +10,13 @@
 #   SQLite's own stepping of the ranking query on that store.
 # Usage: demarrage.sh BUILD_DIR RUN_DIR [ROUNDS]
 set -euo pipefail
+# On a private session bus, as on a desktop. With none, every program that
+# opens a widget (the toolkit's accessibility bridge asks for the bus) has
+# libdbus start one through dbus-launch, some hundred milliseconds that no
+# player pays and that the bare window, which draws no widget, does not pay.
+if [[ -z "${DEMARRAGE_BUS_PRIVE:-}" ]]; then
+    exec env DEMARRAGE_BUS_PRIVE=1 dbus-run-session -- bash "$0" "$@"
+fi
 construit=$(readlink -f "$1")
 run=$(readlink -f "$2")
 tours=${3:-20}

@@ -14,10 +14,6 @@ XVFB_PID=""
 # are several times slower, and their leak check runs at exit: they raise it.
 LIMITE_FERMETURE_MS=${LIMITE_FERMETURE_MS:-1000}
 WM_PID=""
-# With no session bus named, libdbus starts one for the X display through
-# dbus-launch, once for the toolkit and once for SDL, which race each other
-# and outlive the test. A desktop has its bus; here the game gets none.
-export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$TRAVAIL/aucun-bus}
 
 echouer() {
     echo "ÉCHEC : $*" >&2
@@ -72,8 +68,14 @@ demarrer_wm() {
 # The arguments are the command: environment settings first if any (they
 # come after the silent sound driver, so they override it), then the
 # program, possibly behind a command that runs it as another user.
+# With no session bus named, libdbus would start one for the X display
+# through dbus-launch, once for the toolkit and once for SDL, which race
+# each other and outlive the test. A desktop has its bus; here the game is
+# given an address where there is none.
 lancer_jeu() {
-    (cd "$TRAVAIL" && exec env SDL_AUDIODRIVER=dummy "$@" >"$TRAVAIL/sortie.txt" 2>"$TRAVAIL/erreurs.txt") &
+    local bus=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$TRAVAIL/aucun-bus}
+    (cd "$TRAVAIL" && exec env SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS="$bus" "$@" \
+        >"$TRAVAIL/sortie.txt" 2>"$TRAVAIL/erreurs.txt") &
     JEU_PID=$!
     FENETRE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zentiro$' | head -1) ||
         echouer "la fenêtre Zentiro n'est pas apparue"
