@@ -52,6 +52,10 @@ class VerrouExterne {
 public:
     explicit VerrouExterne(const std::string& chemin) {
         sqlite3_open(chemin.c_str(), &db_);
+        // COMMIT needs every reader gone. Without a wait it fails at once
+        // when the game is reading, and the lock, then pending, stays until
+        // the end of the test and shuts out every later reader.
+        sqlite3_busy_timeout(db_, 5000);
         ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~VerrouExterne() {
