@@ -10,10 +10,10 @@
 #   SQLite's own stepping of the ranking query on that store.
 # Usage: demarrage.sh BUILD_DIR RUN_DIR [ROUNDS]
 set -euo pipefail
-# On a private session bus, as on a desktop. With none, every program that
-# opens a widget (the toolkit's accessibility bridge asks for the bus) has
-# libdbus start one through dbus-launch, some hundred milliseconds that no
-# player pays and that the bare window, which draws no widget, does not pay.
+# On a private session bus, as on a desktop. With none, libdbus starts one
+# through dbus-launch for every program that asks for the bus (the game's
+# widgets wake the toolkit's accessibility bridge, which does), a cost no
+# player on a desktop pays and that weighs on each program differently.
 if [[ -z "${DEMARRAGE_BUS_PRIVE:-}" ]]; then
     exec env DEMARRAGE_BUS_PRIVE=1 dbus-run-session -- bash "$0" "$@"
 fi
