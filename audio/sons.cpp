@@ -161,12 +161,14 @@ void demarrer_audio() {
 void demarrer_audio_en_fond() {
     std::thread([] {
         demarrer_audio();
-        // SDL keeps its error text for each thread that met an error, and
-        // frees it by itself only for the threads it made. Set only once
-        // the libraries were found; before that SDL kept nothing.
-        if (sdl::SDL_TLSCleanup)
-            sdl::SDL_TLSCleanup();
+        finir_fil_audio();
     }).detach();
+}
+
+void finir_fil_audio() {
+    // Set only once the libraries were found; before that SDL kept nothing.
+    if (sdl::SDL_TLSCleanup)
+        sdl::SDL_TLSCleanup();
 }
 
 void jouer_musique() {

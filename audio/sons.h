@@ -19,6 +19,10 @@ void demarrer_audio();
 // demarrer_audio on a thread of its own, which nobody waits for: the game
 // may end while a start is held up.
 void demarrer_audio_en_fond();
+// Last call of a thread of ours that used the audio: SDL keeps its error
+// text for each thread that met an error (a cue with no free channel, for
+// one), and frees it by itself only for the threads it made.
+void finir_fil_audio();
 // Title music from its beginning, once. Asked for before demarrer_audio has
 // opened the mixer, it starts as soon as the mixer is open, unless
 // arreter_musique, couper_son or couper_audio comes first.

@@ -273,6 +273,7 @@ TEST_F(Sons, ManchesEtArretDepuisDeuxFils) {
             jouer_gmS();
             std::this_thread::yield();
         }
+        finir_fil_audio();
     });
     for (int i = 0; i < 10; ++i) {
         jouer_musique();
