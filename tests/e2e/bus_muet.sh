@@ -33,13 +33,6 @@ demarrer_muet() {
     lancer_jeu DBUS_SYSTEM_BUS_ADDRESS="unix:path=$BUS" "$BIN"
 }
 
-# A sanitizer build checks for leaks on this way out too; its report would
-# land here.
-sans_rapport() {
-    ! grep -Eq 'Sanitizer|runtime error|terminate called' "$TRAVAIL/erreurs.txt" ||
-        echouer "$1 : $(cat "$TRAVAIL/erreurs.txt")"
-}
-
 # During the round: the countdown shows within 1.5 s of "Valider", then
 # the close.
 demarrer_muet
@@ -55,12 +48,12 @@ echo "manche : compte à rebours vu $ecoule ms après « Valider »"
 ms=$(fermer_et_mesurer)
 echo "manche : fin du processus $ms ms après la demande de fermeture"
 ((ms < LIMITE_FERMETURE_MS)) || echouer "manche : $ms ms pour s'arrêter"
-sans_rapport manche
+sans_plantage manche
 
 # On the title screen, as soon as it shows: the start is then surely held.
 demarrer_muet
 ms=$(fermer_et_mesurer)
 echo "titre : fin du processus $ms ms après la demande de fermeture"
 ((ms < LIMITE_FERMETURE_MS)) || echouer "titre : $ms ms pour s'arrêter"
-sans_rapport titre
+sans_plantage titre
 echo "bus muet : ok"

@@ -173,4 +173,11 @@ fermer_et_mesurer() {
     echo "$ms"
 }
 
+# No crash and no sanitizer report on the game's stderr (a sanitizer build
+# reports leaks on its way out).
+sans_plantage() {
+    ! grep -Eq 'Aborted|core dumped|Segmentation|Sanitizer|runtime error|terminate called' \
+        "$TRAVAIL/erreurs.txt" || echouer "$1 : le jeu a planté : $(cat "$TRAVAIL/erreurs.txt")"
+}
+
 lignes_base() { sqlite3 "$(base)" "$1"; }

@@ -29,11 +29,6 @@ copie_neuve() {
 # The game's own stderr lines; the toolkit's notices are left aside.
 lignes_zentiro() { grep '^Zentiro' "$TRAVAIL/erreurs.txt" || true; }
 
-sans_plantage() {
-    ! grep -Eq 'Aborted|core dumped|Segmentation|Sanitizer|runtime error|terminate called' \
-        "$TRAVAIL/erreurs.txt" || echouer "$1 : le jeu a planté"
-}
-
 # The game's lines on stderr, exactly as many as the extended regular
 # expressions given, each matching its own in order; shown in the test's log.
 lignes_attendues() {
