@@ -28,12 +28,17 @@
 
 int demarrer_jeu() {
     ui::ouvrir();
-    // The title picture is decoded on a thread of its own while this one
-    // opens the store and builds the window; only making a screen picture
-    // of it must be done here.
-    auto image = std::async(std::launch::async, [] {
-        QImage i;
-        i.load("EcranTitre.png");
+    // The title picture and the icon are decoded on a thread of their own
+    // while this one opens the store and builds the window; only making
+    // screen pictures of them must be done here.
+    struct Images {
+        QImage titre;
+        QList<QImage> icones;
+    };
+    auto images = std::async(std::launch::async, [] {
+        Images i;
+        i.titre.load("EcranTitre.png");
+        i.icones = ui::lire_icones();
         return i;
     });
     // A shared leaderboard when ZENTIRO_CLASSEMENT names a server (the
@@ -68,12 +73,13 @@ int demarrer_jeu() {
     // hovered and pressed.
     QPixmapCache::setCacheLimit(512);
     creer_fenetre();
+    const Images lues = images.get();
+    ui::donner_identite(jeu, lues.icones);
     fond = new QPixmap;
-    const QImage decodee = image.get();
-    if (decodee.isNull())
+    if (lues.titre.isNull())
         ui::signaler("image de titre illisible (EcranTitre.png)");
     else
-        fond->convertFromImage(decodee);
+        fond->convertFromImage(lues.titre);
     start_Menu();
     jeu->show();
     // The audio (SDL2 and SDL2_mixer with their decoders, some forty

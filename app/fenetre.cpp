@@ -3,7 +3,6 @@
 
 #include "app/globaux.h"
 #include "audio/sons.h"
-#include "ui/bureau.h"
 #include "ui/canevas.h"
 #include "ui/ecran.h"
 #include "ui/entrees.h"
@@ -37,7 +36,6 @@ protected:
 void creer_fenetre() {
     jeu = new FenetreJeu;
     jeu->setWindowTitle("Zentiro");
-    ui::donner_identite(jeu);
     jeu->setFixedSize(ui::largeur_ecran, ui::hauteur_ecran);
     canvas_cible = new ui::Canevas(jeu, "white", ui::largeur_ecran, ui::hauteur_ecran);
 }

@@ -3,11 +3,13 @@
 // SDL2 and SDL2_mixer, loaded when the audio starts rather than with the
 // program: with the decoders SDL2_mixer brings along they are some forty
 // libraries, as long to load as Qt itself, and the game's first frame needs
-// none of them. The audio thread loads them while the window is being built.
+// none of them. The audio thread loads them once the first frame is out.
 //
 // Each function the audio uses is reached as sdl::NAME, with SDL's own type.
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include "ui/bibliotheques.h"
 
 #include <string>
 
@@ -19,9 +21,7 @@
 
 namespace sdl {
 
-#define ZENTIRO_DECLARER(nom) extern decltype(&::nom) nom;
-ZENTIRO_FONCTIONS_SDL(ZENTIRO_DECLARER)
-#undef ZENTIRO_DECLARER
+ZENTIRO_FONCTIONS_SDL(ZENTIRO_DECLARER_FONCTION)
 
 // Loads both libraries and finds every function, once; later calls return
 // the first answer. False, with the loader's reason in erreur, when any of

@@ -16,6 +16,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -65,18 +66,23 @@ protected:
 // The rows are packed as SQLite steps them, then written out as the
 // diagnostic line from the packed bytes, which give back every value as
 // read: the query's pass stays light, and the line is built in one tight
-// loop into room reserved once. It is printed only once every row has been
-// read, so a query that fails half-way prints nothing.
-TextesClassement lire_classement() {
-    return sans_panne(
+// loop into room reserved once. The line is built by the thread that
+// prints it: with 100 000 players it is 4 MB of fresh memory, which the
+// title's first frame need not wait for. It is queued only once every row
+// has been read, so a query that fails half-way prints nothing.
+std::shared_ptr<const TextesClassement> lire_classement() {
+    auto lues = sans_panne(
         [] {
-            TextesClassement lignes;
-            cursor.parcourir_classement([&](const LigneLue& l) { lignes.ajouter(l); });
-            lignes.terminer();
-            ui::diag(texte_diag(lignes));
-            return lignes;
+            auto lignes = std::make_shared<TextesClassement>();
+            cursor.parcourir_classement([&](const LigneLue& l) { lignes->ajouter(l); });
+            lignes->terminer();
+            std::shared_ptr<const TextesClassement> faites = std::move(lignes);
+            ui::diag([faites] { return texte_diag(*faites); });
+            return faites;
         },
         "classement illisible (", ")");
+    // A store that failed leaves an empty leaderboard.
+    return lues ? lues : std::make_shared<const TextesClassement>();
 }
 
 }  // namespace

@@ -13,12 +13,13 @@ const std::array<const char*, 6> entetes = {"Classement",     "Pseudo",
 
 }  // namespace
 
-ModeleClassement::ModeleClassement(TextesClassement lignes, QObject* parent)
+ModeleClassement::ModeleClassement(std::shared_ptr<const TextesClassement> lignes,
+                                   QObject* parent)
     : QAbstractTableModel(parent), lignes_(std::move(lignes)) {}
 
 int ModeleClassement::rowCount(const QModelIndex& parent) const {
     // A tree view asks every row for children: there are none.
-    return parent.isValid() ? 0 : static_cast<int>(lignes_.lignes());
+    return parent.isValid() ? 0 : static_cast<int>(lignes_->lignes());
 }
 
 int ModeleClassement::columnCount(const QModelIndex& parent) const {
@@ -33,7 +34,7 @@ QVariant ModeleClassement::data(const QModelIndex& index, int role) const {
         // equal scores get different, consecutive places.
         if (index.column() == 0) return QString::number(index.row() + 1);
         // Made now, for a row about to be drawn: the rows keep no text.
-        const std::string t = lignes_.cellule(ligne, static_cast<std::size_t>(index.column() - 1));
+        const std::string t = lignes_->cellule(ligne, static_cast<std::size_t>(index.column() - 1));
         return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
     }
     // The places are the only cells whose alignment is ours.

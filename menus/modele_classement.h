@@ -8,9 +8,13 @@
 
 #include <QAbstractTableModel>
 
+#include <memory>
+
 class ModeleClassement : public QAbstractTableModel {
 public:
-    ModeleClassement(TextesClassement lignes, QObject* parent);
+    // The rows are shared with the diagnostic line, which is written from
+    // them on another thread.
+    ModeleClassement(std::shared_ptr<const TextesClassement> lignes, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -18,5 +22,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    TextesClassement lignes_;
+    std::shared_ptr<const TextesClassement> lignes_;
 };

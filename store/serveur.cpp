@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/serveur.h"
 
+#include "store/libpq.h"
 #include "ui/pont.h"
-
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <bit>
@@ -87,11 +86,11 @@ std::string une_ligne(const char* message) {
 // connection string gives them, never the password or any other key.
 std::string lieu(const std::string& connexion) {
     char* erreur = nullptr;
-    PQconninfoOption* options = PQconninfoParse(connexion.c_str(), &erreur);
+    PQconninfoOption* options = pq::PQconninfoParse(connexion.c_str(), &erreur);
     if (!options) {
         // libpq's own text may quote a piece of the string, which can be a
         // password: it is not repeated.
-        PQfreemem(erreur);
+        pq::PQfreemem(erreur);
         return {};
     }
     std::string hote, port, base, service;
@@ -103,7 +102,7 @@ std::string lieu(const std::string& connexion) {
         else if (cle == "dbname") base = o->val;
         else if (cle == "service") service = o->val;
     }
-    PQconninfoFree(options);
+    pq::PQconninfoFree(options);
     std::string nom = "serveur";
     if (!service.empty()) nom += " (service " + service + ")";
     if (!hote.empty()) nom += " " + hote;
@@ -143,9 +142,11 @@ private:
     }
 };
 
-void MoteurServeur::Liberer::operator()(pg_result* r) const { PQclear(r); }
+void MoteurServeur::Liberer::operator()(pg_result* r) const { pq::PQclear(r); }
 
 MoteurServeur::MoteurServeur(const std::string& connexion) : connexion_(connexion) {
+    std::string raison;
+    if (!pq::charger(raison)) throw ErreurClassement("serveur : libpq absente (" + raison + ")");
     nom = lieu(connexion);
     if (nom.empty())
         throw ErreurClassement("serveur : chaîne de connexion illisible (ZENTIRO_CLASSEMENT)");
@@ -164,7 +165,7 @@ MoteurServeur::MoteurServeur(const std::string& connexion) : connexion_(connexio
 MoteurServeur::~MoteurServeur() { couper(); }
 
 void MoteurServeur::couper() noexcept {
-    if (conn_) PQfinish(conn_);
+    if (conn_) pq::PQfinish(conn_);
     conn_ = nullptr;
     en_transaction_ = false;
 }
@@ -176,7 +177,7 @@ void MoteurServeur::panne(const std::string& raison) {
 // The connection is lost: its reason is kept, the connection dropped, and
 // the next step will connect again.
 void MoteurServeur::panne_connexion() {
-    const std::string raison = conn_ ? une_ligne(PQerrorMessage(conn_)) : "mémoire épuisée";
+    const std::string raison = conn_ ? une_ligne(pq::PQerrorMessage(conn_)) : "mémoire épuisée";
     couper();
     panne(raison.empty() ? "connexion perdue" : raison);
 }
@@ -188,7 +189,7 @@ void MoteurServeur::attendre(bool lire, bool ecrire) {
     using namespace std::chrono;
     const auto reste = ceil<milliseconds>(echeance - steady_clock::now());
     if (reste > milliseconds::zero() &&
-        ui::attendre_descripteur(PQsocket(conn_), lire, ecrire, reste))
+        ui::attendre_descripteur(pq::PQsocket(conn_), lire, ecrire, reste))
         return;
     const bool ferme = ui::ferme();
     couper();
@@ -204,21 +205,21 @@ void MoteurServeur::connecter() {
     // it says: its texts are UTF-8.
     const char* const cles[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
     const char* const valeurs[] = {connexion_.c_str(), "UTF8", "zentiro", nullptr};
-    conn_ = PQconnectStartParams(cles, valeurs, 1);
-    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD)
+    conn_ = pq::PQconnectStartParams(cles, valeurs, 1);
+    if (!conn_ || pq::PQstatus(conn_) == CONNECTION_BAD)
         panne_connexion();
     PostgresPollingStatusType etat = PGRES_POLLING_WRITING;
     for (;;) {
         if (etat == PGRES_POLLING_OK) break;
         if (etat == PGRES_POLLING_FAILED) panne_connexion();
         attendre(etat == PGRES_POLLING_READING, etat == PGRES_POLLING_WRITING);
-        etat = PQconnectPoll(conn_);
+        etat = pq::PQconnectPoll(conn_);
     }
-    if (PQsetnonblocking(conn_, 1) != 0)
+    if (pq::PQsetnonblocking(conn_, 1) != 0)
         panne_connexion();
     // The server's notices ("skipping", warnings) are not the player's
     // business; libpq would print them on stderr.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    pq::PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
 }
 
 // Sends one statement and gathers its answer without ever blocking. Returns
@@ -227,32 +228,32 @@ void MoteurServeur::connecter() {
 // statements.
 MoteurServeur::Reponse MoteurServeur::envoyer(const char* texte, const Parametres* p) {
     const int envoye =
-        p ? PQsendQueryParams(conn_, texte, p->n, p->types, p->valeurs, p->longueurs, p->formats, 1)
-          : PQsendQuery(conn_, texte);
+        p ? pq::PQsendQueryParams(conn_, texte, p->n, p->types, p->valeurs, p->longueurs, p->formats, 1)
+          : pq::PQsendQuery(conn_, texte);
     if (!envoye)
         return nullptr;
     for (;;) {
-        const int reste = PQflush(conn_);
+        const int reste = pq::PQflush(conn_);
         if (reste == 0) break;
         if (reste < 0) return nullptr;
         attendre(true, true);
-        if (!PQconsumeInput(conn_)) return nullptr;
+        if (!pq::PQconsumeInput(conn_)) return nullptr;
     }
     Reponse garde;
     for (;;) {
-        while (PQisBusy(conn_)) {
+        while (pq::PQisBusy(conn_)) {
             attendre(true, false);
-            if (!PQconsumeInput(conn_)) return nullptr;
+            if (!pq::PQconsumeInput(conn_)) return nullptr;
         }
-        Reponse r(PQgetResult(conn_));
+        Reponse r(pq::PQgetResult(conn_));
         if (!r) break;
-        const auto etat = PQresultStatus(r.get());
+        const auto etat = pq::PQresultStatus(r.get());
         const bool echec = etat != PGRES_COMMAND_OK && etat != PGRES_TUPLES_OK;
-        if (!garde || (echec && (PQresultStatus(garde.get()) == PGRES_COMMAND_OK ||
-                                 PQresultStatus(garde.get()) == PGRES_TUPLES_OK)))
+        if (!garde || (echec && (pq::PQresultStatus(garde.get()) == PGRES_COMMAND_OK ||
+                                 pq::PQresultStatus(garde.get()) == PGRES_TUPLES_OK)))
             garde = std::move(r);
     }
-    if (PQstatus(conn_) == CONNECTION_BAD)
+    if (pq::PQstatus(conn_) == CONNECTION_BAD)
         return nullptr;
     return garde;
 }
@@ -273,12 +274,12 @@ MoteurServeur::Reponse MoteurServeur::executer(const char* texte, const Parametr
     }
     if (!r)
         panne_connexion();
-    const auto etat = PQresultStatus(r.get());
+    const auto etat = pq::PQresultStatus(r.get());
     if (etat != PGRES_COMMAND_OK && etat != PGRES_TUPLES_OK) {
-        const char* code = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+        const char* code = pq::PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
         code_ = code ? code : "";
-        const char* principal = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
-        raison_ = une_ligne(principal ? principal : PQresultErrorMessage(r.get()));
+        const char* principal = pq::PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+        raison_ = une_ligne(principal ? principal : pq::PQresultErrorMessage(r.get()));
         panne(raison_);
     }
     return r;
@@ -302,8 +303,8 @@ void MoteurServeur::verifier_table() {
     }
     // Columns of other kinds would be misread: the table is reported, not
     // altered.
-    const Oid types[5] = {PQftype(r.get(), 0), PQftype(r.get(), 1), PQftype(r.get(), 2),
-                          PQftype(r.get(), 3), PQftype(r.get(), 4)};
+    const Oid types[5] = {pq::PQftype(r.get(), 0), pq::PQftype(r.get(), 1), pq::PQftype(r.get(), 2),
+                          pq::PQftype(r.get(), 3), pq::PQftype(r.get(), 4)};
     if (!type_texte_ok(types[0]) || !type_entier_ok(types[1]) || !type_entier_ok(types[2]) ||
         !type_reel_ok(types[3]) || !type_reel_ok(types[4]))
         panne("la table players n'a pas les colonnes attendues (Pseudo texte, CiblesTouchées et "
@@ -314,7 +315,7 @@ void MoteurServeur::classement(Rappel<void(const LigneLue&)> ligne) {
     Parametres aucun;
     const Reponse r = executer(texte_classement, &aucun);
     LigneLue lue;
-    const int n = PQntuples(r.get());
+    const int n = pq::PQntuples(r.get());
     for (int i = 0; i < n; ++i) {
         lue.lire(r.get(), i, 5);
         ligne(lue);
@@ -325,9 +326,9 @@ void MoteurServeur::noms(Noms lesquels, Rappel<void(std::string_view)> nom) {
     Parametres aucun;
     const Reponse r =
         executer(lesquels == Noms::liste ? texte_liste_noms : texte_tous_les_noms, &aucun);
-    const int n = PQntuples(r.get());
+    const int n = pq::PQntuples(r.get());
     for (int i = 0; i < n; ++i)
-        nom(std::string_view(PQgetvalue(r.get(), i, 0), std::size_t(PQgetlength(r.get(), i, 0))));
+        nom(std::string_view(pq::PQgetvalue(r.get(), i, 0), std::size_t(pq::PQgetlength(r.get(), i, 0))));
 }
 
 void MoteurServeur::scores(const std::string& pseudo, bool premier_seul,
@@ -336,7 +337,7 @@ void MoteurServeur::scores(const std::string& pseudo, bool premier_seul,
     p.texte(pseudo);
     const Reponse r = executer(texte_score, &p);
     LigneLue lue;
-    const int n = premier_seul ? std::min(1, PQntuples(r.get())) : PQntuples(r.get());
+    const int n = premier_seul ? std::min(1, pq::PQntuples(r.get())) : pq::PQntuples(r.get());
     for (int i = 0; i < n; ++i) {
         lue.lire(r.get(), i, 1);
         ligne(lue);
@@ -354,7 +355,7 @@ int MoteurServeur::ecrire(const char* texte, const Parametres& p) {
     }
     try {
         const Reponse r = executer(texte, &p);
-        const int n = std::atoi(PQcmdTuples(r.get()));
+        const int n = std::atoi(pq::PQcmdTuples(r.get()));
         if (seule) valider();
         return n;
     } catch (...) {
@@ -394,7 +395,7 @@ void MoteurServeur::valider() {
     en_transaction_ = false;
     // A transaction the server had already failed answers COMMIT with
     // ROLLBACK, and no error.
-    if (std::strcmp(PQcmdStatus(r.get()), "COMMIT") != 0)
+    if (std::strcmp(pq::PQcmdStatus(r.get()), "COMMIT") != 0)
         panne("transaction annulée par le serveur");
 }
 
@@ -412,14 +413,14 @@ void MoteurServeur::annuler() noexcept {
 
 void LigneLue::lire(const pg_result* res, int ligne, int colonnes) {
     for (int c = 0; c < colonnes; ++c) {
-        if (PQgetisnull(res, ligne, c)) {
+        if (pq::PQgetisnull(res, ligne, c)) {
             genres_[c] = Nul;
             textes_[c] = {};
             continue;
         }
-        const char* p = PQgetvalue(res, ligne, c);
-        const int n = PQgetlength(res, ligne, c);
-        switch (PQftype(res, c)) {
+        const char* p = pq::PQgetvalue(res, ligne, c);
+        const int n = pq::PQgetlength(res, ligne, c);
+        switch (pq::PQftype(res, c)) {
         case type_int8:
         case type_int4:
         case type_int2: {

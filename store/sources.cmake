@@ -4,6 +4,7 @@ list(APPEND ZENTIRO_SOURCES
   store/valeur.cpp
   store/classement.cpp
   store/fichier.cpp
+  store/libpq.cpp
   store/serveur.cpp)
 
 # Each table's creation text has one home: scripts/assets/classement.sql for

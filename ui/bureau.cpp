@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 #include <QDBusMessage>
 #include <QString>
@@ -123,16 +124,22 @@ void notifier(const std::string& ligne, const std::string& conseil) {
 
 }  // namespace
 
-void donner_identite(QWidget* fenetre) {
-    // The installed menu entry is zentiro.desktop.
-    QGuiApplication::setDesktopFileName("zentiro");
+QList<QImage> lire_icones() {
     // The icon files are built into the program, the very ones the package
     // installs in the hicolor theme: the window has them wherever the game
     // was installed or built, whatever icon theme the desktop uses, and
     // without a search through the theme's folders before the first frame.
-    QIcon icone;
+    QList<QImage> images;
     const QDir dossier(":/icones");
-    for (const QString& nom : dossier.entryList(QDir::Files)) icone.addFile(dossier.filePath(nom));
+    for (const QString& nom : dossier.entryList(QDir::Files)) images << QImage(dossier.filePath(nom));
+    return images;
+}
+
+void donner_identite(QWidget* fenetre, const QList<QImage>& icones) {
+    // The installed menu entry is zentiro.desktop.
+    QGuiApplication::setDesktopFileName("zentiro");
+    QIcon icone;
+    for (const QImage& image : icones) icone.addPixmap(QPixmap::fromImage(image));
     fenetre->setWindowIcon(icone);
 }
 

@@ -5,16 +5,23 @@
 // from the desktop menu has no terminal, so the line also comes as a
 // desktop notification, and the desktop's start-up feedback (the busy
 // cursor, the spinning task-bar entry) is ended instead of left to time out.
+#include <QImage>
+#include <QList>
+
 #include <string>
 
 class QWidget;
 
 namespace ui {
 
+// The pictures of the game's icon at every size it is installed in,
+// decoded. Safe on any thread: start-up decodes them beside its other work.
+QList<QImage> lire_icones();
+
 // The game's identity on the desktop, given to its main window: the icon of
-// its menu entry at every size it is installed in, and the menu entry's
+// its menu entry (the pictures lire_icones gave), and the menu entry's
 // name, by which task bars and Wayland compositors pair window and entry.
-void donner_identite(QWidget* fenetre);
+void donner_identite(QWidget* fenetre, const QList<QImage>& icones);
 
 // First thing in main, before Qt reads and clears them: keeps the start-up
 // identifiers the desktop gave this process.

@@ -41,6 +41,13 @@ bool sortie_vers_journal() {
     return s.st_dev == dev && s.st_ino == ino;
 }
 
+// Decided once: where standard output goes does not change while the game
+// runs.
+bool vers_journal() {
+    static const bool journal = sortie_vers_journal();
+    return journal;
+}
+
 }  // namespace
 
 void proteger_sorties() {
@@ -62,11 +69,11 @@ void proteger_sorties() {
 }
 
 void diag(std::string ligne) {
-    // Decided once: where standard output goes does not change while the
-    // game runs.
-    static const bool journal = sortie_vers_journal();
-    if (journal) return;
-    sortie_standard().ecrire(std::move(ligne));
+    if (!vers_journal()) sortie_standard().ecrire(std::move(ligne));
+}
+
+void diag(std::function<std::string()> faire) {
+    if (!vers_journal()) sortie_standard().ecrire(std::move(faire));
 }
 
 void signaler(const std::string& texte) { sortie_erreur().ecrire("Zentiro : " + texte); }

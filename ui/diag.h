@@ -7,6 +7,7 @@
 // outputs is written by a thread of its own (ui/sortie.h), and whoever
 // prints goes on at once.
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -16,6 +17,10 @@ namespace ui {
 // game goes on. When standard output is the desktop's systemd journal, the
 // prints are not sent at all: they would only flood the player's log.
 void diag(std::string ligne);
+// The same for a long line made by the writer's thread when its turn comes
+// (the title's ranking of a big store): the caller goes on at once. faire
+// must own, or share, whatever it reads.
+void diag(std::function<std::string()> faire);
 
 // First thing in main: a closed standard output must not kill the game.
 // Ignores SIGPIPE and puts /dev/null on any of descriptors 0, 1 and 2 that

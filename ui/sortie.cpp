@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <vector>
 
 namespace ui {
 
@@ -43,8 +44,26 @@ void Sortie::ecrire(std::string ligne) {
         }
     }
     en_attente_ += ligne.size();
-    file_.push_back(std::move(ligne));
+    file_.push_back({std::move(ligne), nullptr});
     travail_.notify_one();
+}
+
+void Sortie::ecrire(std::function<std::string()> faire) {
+    {
+        std::lock_guard l(verrou_);
+        if (!perdue_ && !arret_ && en_attente_ < plafond) {
+            if (!fil_.joinable()) demarrer();
+            if (!perdue_) {
+                file_.push_back({{}, std::move(faire)});
+                travail_.notify_one();
+                return;
+            }
+        }
+    }
+    // Dropped: made here all the same, so that what was lost is counted.
+    const std::size_t n = faire().size() + 1;
+    std::lock_guard l(verrou_);
+    perdus_ += n;
 }
 
 bool Sortie::vider(std::chrono::milliseconds limite) {
@@ -72,13 +91,30 @@ void Sortie::arreter() {
         // Stuck inside a write: the process ends without it. It still owns
         // the front line, which stays in the queue.
         fil_.detach();
-        perdus_ += en_attente_;
-        en_attente_ = 0;
+        compter_reste(l, true);
         return;
+    }
+    compter_reste(l, false);
+}
+
+// Everything still queued, but the front line if the writer still owns it,
+// is taken out and counted as lost; the lines not yet made are made for it
+// here, out of the lock.
+void Sortie::compter_reste(std::unique_lock<std::mutex>& l, bool garder_tete) {
+    std::vector<std::function<std::string()>> a_faire;
+    // From the back: that leaves the front line where the writer reads it.
+    while (file_.size() > (garder_tete ? 1u : 0u)) {
+        if (file_.back().faire) a_faire.push_back(std::move(file_.back().faire));
+        file_.pop_back();
     }
     perdus_ += en_attente_;
     en_attente_ = 0;
-    file_.clear();
+    if (a_faire.empty()) return;
+    l.unlock();
+    std::uint64_t octets = 0;
+    for (const auto& faire : a_faire) octets += faire().size() + 1;
+    l.lock();
+    perdus_ += octets;
 }
 
 void Sortie::demarrer() {
@@ -114,7 +150,18 @@ void Sortie::boucle() {
         if (file_.empty()) break;
         // Only this thread removes lines, and adding to a deque keeps its
         // elements in place: the front line can be read unlocked.
-        const std::string& ligne = file_.front();
+        if (file_.front().faire) {
+            const auto faire = std::move(file_.front().faire);
+            file_.front().faire = nullptr;
+            l.unlock();
+            std::string faite = faire();
+            faite.push_back('\n');
+            l.lock();
+            en_attente_ += faite.size();
+            file_.front().texte = std::move(faite);
+            continue;
+        }
+        const std::string& ligne = file_.front().texte;
         const char* debut = ligne.data() + ecrit_;
         const std::size_t n = std::min(morceau, ligne.size() - ecrit_);
         const bool arret = arret_;
@@ -130,7 +177,7 @@ void Sortie::boucle() {
         if (ecrits > 0) {
             ecrit_ += std::size_t(ecrits);
             en_attente_ -= std::size_t(ecrits);
-            if (ecrit_ == file_.front().size()) {
+            if (ecrit_ == file_.front().texte.size()) {
                 file_.pop_front();
                 ecrit_ = 0;
             }
@@ -154,7 +201,7 @@ void Sortie::boucle() {
 }
 
 void Sortie::abandonner_ligne() {
-    const std::size_t reste = file_.front().size() - ecrit_;
+    const std::size_t reste = file_.front().texte.size() - ecrit_;
     perdus_ += reste;
     en_attente_ -= reste;
     file_.pop_front();

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +36,10 @@ public:
 
     // Queues the line and a newline, or drops both and counts them.
     void ecrire(std::string ligne);
+    // The same for a line that this thread makes when its turn comes, for a
+    // long line whose making should not hold the caller up. It is queued
+    // while the queue has room; dropped, it is made there to be counted.
+    void ecrire(std::function<std::string()> faire);
     // Waits, at most limite, until everything queued is written. True then.
     bool vider(std::chrono::milliseconds limite);
     // Bytes dropped or left unwritten so far.
@@ -48,12 +53,18 @@ private:
     bool attendre_place(bool arret);
     void boucle();
     void abandonner_ligne();
+    void compter_reste(std::unique_lock<std::mutex>& l, bool garder_tete);
 
     const int fd_;
     std::mutex verrou_;
     std::condition_variable travail_;
     std::condition_variable progres_;
-    std::deque<std::string> file_;
+    // A line not yet made has its maker and no text.
+    struct Ligne {
+        std::string texte;
+        std::function<std::string()> faire;
+    };
+    std::deque<Ligne> file_;
     // Bytes of the front line already written.
     std::size_t ecrit_ = 0;
     // Bytes queued and not yet written.

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sources of ui/, appended to the core library.
 list(APPEND ZENTIRO_SOURCES
+  ui/bibliotheques.cpp
   ui/bureau.cpp
   ui/canevas.cpp
   ui/couleurs.cpp

@@ -60,8 +60,8 @@ champ() { dpkg-deb -f "$deb" "$1"; }
 depends=$(champ Depends)
 echo "Depends: $depends"
 # Libraries the program needs, each with its version: found by
-# dpkg-shlibdeps, or named by the package for those the audio loads itself.
-for bibliotheque in libc6 libqt6widgets6 libsqlite3-0 libsdl2-mixer-2.0-0 libstdc++6; do
+# dpkg-shlibdeps, or named by the package for those the game loads itself.
+for bibliotheque in libc6 libqt6widgets6 libsqlite3-0 libsdl2-mixer-2.0-0 libpq5 libstdc++6; do
     [[ ", $depends" == *", $bibliotheque (>= "* ]] ||
         echouer "Depends sans $bibliotheque : $depends"
 done

@@ -88,7 +88,7 @@ TEST(Bureau, lance_du_bureau_selon_le_terminal_l_ecran_et_le_bus) {
 
 TEST(Bureau, la_fenetre_nomme_l_entree_de_menu_installee_et_porte_chaque_taille_d_icone) {
     QWidget fenetre;
-    ui::donner_identite(&fenetre);
+    ui::donner_identite(&fenetre, ui::lire_icones());
     const QDir paquet(QString(ZENTIRO_SOURCE) + "/paquet");
     const QStringList entrees = paquet.entryList({"*.desktop"});
     ASSERT_EQ(entrees.size(), 1);

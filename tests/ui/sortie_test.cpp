@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The prints' writer against the readers it may meet: one that never reads,
 // one that reads slowly, one that has left. The printing side never waits;
-// what is written comes whole and in order; what is not is counted.
+// what is written comes whole and in order, lines given made and lines the
+// writer makes alike; what is not is counted.
 #include "ui/diag.h"
 #include "ui/sortie.h"
 
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +55,18 @@ std::string lire_tout_sans_attendre(int fd) {
     return r;
 }
 
+// Every third line is made by the writer when its turn comes, the others
+// are given made: both kinds keep one order. Counts the lines made on the
+// calling thread, which only a dropped line may be.
+void ecrire_melange(ui::Sortie& s, int i, std::size_t taille, std::atomic<int>& faites_ici) {
+    if (i % 3 != 0) return s.ecrire(ligne(i, taille));
+    const auto appelant = std::this_thread::get_id();
+    s.ecrire(std::function<std::string()>([=, &faites_ici] {
+        if (std::this_thread::get_id() == appelant) ++faites_ici;
+        return ligne(i, taille);
+    }));
+}
+
 struct Tube {
     int fd[2];
     Tube() { EXPECT_EQ(pipe(fd), 0); }
@@ -67,7 +82,8 @@ TEST(Sortie, TubeJamaisLuRienNAttendTouteLignePerdueEstComptee) {
     constexpr std::size_t taille = 1000;  // 3 MB: pipe and queue overflow
     ui::Sortie s(t.fd[1]);
     // Were the writer to wait for the reader, this loop would never end.
-    for (int i = 0; i < nombre; ++i) s.ecrire(ligne(i, taille));
+    std::atomic<int> faites_ici{0};
+    for (int i = 0; i < nombre; ++i) ecrire_melange(s, i, taille, faites_ici);
     s.arreter();
     const std::string recu = lire_tout_sans_attendre(t.fd[0]);
     const int lues = lignes_entieres_en_ordre(recu, taille);
@@ -95,10 +111,12 @@ TEST(Sortie, LecteurLentRecoitToutDansLOrdre) {
     });
     {
         ui::Sortie s(t.fd[1]);
-        for (int i = 0; i < nombre; ++i) s.ecrire(ligne(i, taille));
+        std::atomic<int> faites_ici{0};
+        for (int i = 0; i < nombre; ++i) ecrire_melange(s, i, taille, faites_ici);
         EXPECT_TRUE(s.vider(std::chrono::seconds(20)));
         s.arreter();
         EXPECT_EQ(s.perdus(), 0u);
+        EXPECT_EQ(faites_ici, 0) << "une ligne à faire l'a été par l'appelant";
     }
     close(t.fd[1]);
     t.fd[1] = -1;

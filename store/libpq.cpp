@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/libpq.h"
+
+namespace pq {
+
+ZENTIRO_FONCTIONS_PQ(ZENTIRO_DEFINIR_FONCTION)
+
+namespace {
+
+bool trouver(std::string& raison) {
+    ZENTIRO_FONCTIONS_PQ(ZENTIRO_TROUVER_FONCTION)
+    return true;
+}
+
+}  // namespace
+
+bool charger(std::string& erreur) {
+    static ui::Chargement chargement;
+    return ui::charger_une_fois(chargement, {"libpq.so.5"}, trouver, erreur);
+}
+
+}  // namespace pq
