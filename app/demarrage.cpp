@@ -13,13 +13,13 @@
 #include "ui/bureau.h"
 #include "ui/diag.h"
 #include "ui/polices.h"
+#include "ui/premiere_image.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QDir>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -28,18 +28,17 @@
 
 int demarrer_jeu() {
     ui::ouvrir();
-    // The title picture and the icon are decoded on a thread of their own
-    // while this one opens the store and builds the window; only making
-    // screen pictures of them must be done here.
-    struct Images {
-        QImage titre;
-        QList<QImage> icones;
-    };
-    auto images = std::async(std::launch::async, [] {
-        Images i;
-        i.titre.load("EcranTitre.png");
-        i.icones = ui::lire_icones();
-        return i;
+    // The title picture, then the icon, are decoded on a thread of their
+    // own while this one opens the store and builds the window and the
+    // title menu; only making screen pictures of them must be done here.
+    // The title menu needs the picture, only the shown window the icon.
+    std::promise<QImage> titre_promis;
+    std::future<QImage> titre = titre_promis.get_future();
+    auto icones = std::async(std::launch::async, [promesse = std::move(titre_promis)]() mutable {
+        QImage image;
+        image.load("EcranTitre.png");
+        promesse.set_value(std::move(image));
+        return ui::lire_icones();
     });
     // A shared leaderboard when ZENTIRO_CLASSEMENT names a server (the
     // launcher fills it from the machine's settings), else the file.
@@ -73,25 +72,26 @@ int demarrer_jeu() {
     // hovered and pressed.
     QPixmapCache::setCacheLimit(512);
     creer_fenetre();
-    const Images lues = images.get();
-    ui::donner_identite(jeu, lues.icones);
     fond = new QPixmap;
-    if (lues.titre.isNull())
+    const QImage decodee = titre.get();
+    if (decodee.isNull())
         ui::signaler("image de titre illisible (EcranTitre.png)");
     else
-        fond->convertFromImage(lues.titre);
+        fond->convertFromImage(decodee);
     start_Menu();
+    ui::donner_identite(jeu, icones.get());
     jeu->show();
     // The audio (SDL2 and SDL2_mixer with their decoders, some forty
     // libraries to load, the device, the two cues) is the largest part of
     // the start that the first frame does not need. It comes up on a thread
-    // once the event loop runs, that is with the title's first frame, so it
-    // never competes with it for the processor. The title music is asked
-    // for now, with the title, and starts as soon as the audio is open.
-    // Nobody waits for that thread: a bus that does not answer can hold
-    // SDL's start for many seconds, and the close must not wait for it.
+    // once the title's first frame is out, so that it does not compete with
+    // it for the processor (nor for the loader, nor for the display server
+    // on a machine with few cores). The title music is asked for now, with
+    // the title, and starts as soon as the audio is open. Nobody waits for
+    // that thread: a bus that does not answer can hold SDL's start for many
+    // seconds, and the close must not wait for it.
     jouer_musique();
-    QTimer::singleShot(0, demarrer_audio_en_fond);
+    ui::apres_premiere_image(jeu, demarrer_audio_en_fond);
     const int code = QApplication::exec();
     // arretson scheduled the window's deletion; carry it out before leaving.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,6 +9,7 @@ list(APPEND ZENTIRO_SOURCES
   ui/entrees.cpp
   ui/polices.cpp
   ui/pont.cpp
+  ui/premiere_image.cpp
   ui/sortie.cpp
   ui/style.cpp
   ui/widgets.cpp)
