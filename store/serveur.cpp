@@ -228,7 +228,8 @@ void MoteurServeur::connecter() {
 // statements.
 MoteurServeur::Reponse MoteurServeur::envoyer(const char* texte, const Parametres* p) {
     const int envoye =
-        p ? pq::PQsendQueryParams(conn_, texte, p->n, p->types, p->valeurs, p->longueurs, p->formats, 1)
+        p ? pq::PQsendQueryParams(conn_, texte, p->n, p->types, p->valeurs, p->longueurs,
+                                  p->formats, 1)
           : pq::PQsendQuery(conn_, texte);
     if (!envoye)
         return nullptr;
@@ -303,8 +304,9 @@ void MoteurServeur::verifier_table() {
     }
     // Columns of other kinds would be misread: the table is reported, not
     // altered.
-    const Oid types[5] = {pq::PQftype(r.get(), 0), pq::PQftype(r.get(), 1), pq::PQftype(r.get(), 2),
-                          pq::PQftype(r.get(), 3), pq::PQftype(r.get(), 4)};
+    const Oid types[5] = {pq::PQftype(r.get(), 0), pq::PQftype(r.get(), 1),
+                          pq::PQftype(r.get(), 2), pq::PQftype(r.get(), 3),
+                          pq::PQftype(r.get(), 4)};
     if (!type_texte_ok(types[0]) || !type_entier_ok(types[1]) || !type_entier_ok(types[2]) ||
         !type_reel_ok(types[3]) || !type_reel_ok(types[4]))
         panne("la table players n'a pas les colonnes attendues (Pseudo texte, CiblesTouchées et "
@@ -328,7 +330,8 @@ void MoteurServeur::noms(Noms lesquels, Rappel<void(std::string_view)> nom) {
         executer(lesquels == Noms::liste ? texte_liste_noms : texte_tous_les_noms, &aucun);
     const int n = pq::PQntuples(r.get());
     for (int i = 0; i < n; ++i)
-        nom(std::string_view(pq::PQgetvalue(r.get(), i, 0), std::size_t(pq::PQgetlength(r.get(), i, 0))));
+        nom(std::string_view(pq::PQgetvalue(r.get(), i, 0),
+                             std::size_t(pq::PQgetlength(r.get(), i, 0))));
 }
 
 void MoteurServeur::scores(const std::string& pseudo, bool premier_seul,

@@ -131,7 +131,8 @@ QList<QImage> lire_icones() {
     // without a search through the theme's folders before the first frame.
     QList<QImage> images;
     const QDir dossier(":/icones");
-    for (const QString& nom : dossier.entryList(QDir::Files)) images << QImage(dossier.filePath(nom));
+    for (const QString& nom : dossier.entryList(QDir::Files))
+        images << QImage(dossier.filePath(nom));
     return images;
 }
 
