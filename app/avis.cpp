@@ -4,19 +4,19 @@
 // stderr. Started from the desktop, the player sees LINE and ADVICE as a
 // notification and the desktop's start-up feedback ends; from a terminal it
 // does nothing.
-#include "ui/bureau.h"
+#include "systeme/bureau.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
-    ui::retenir_demarrage_bureau();
-    if (!ui::lance_du_bureau()) return 0;
+    systeme::retenir_demarrage_bureau();
+    if (!systeme::lance_du_bureau()) return 0;
     // Qt reads options of its own from a command line: it gets none.
     char nom[] = "zentiro-avis";
     char* arguments[] = {nom, nullptr};
     int nombre = 1;
     QCoreApplication app(nombre, arguments);
-    ui::avertir_bureau(argv[1], argv[2]);
+    systeme::avertir_bureau(argv[1], argv[2]);
     return 0;
 }

@@ -9,11 +9,11 @@
 #include "round/reglages.h"
 #include "store/classement.h"
 #include "store/panne.h"
-#include "ui/pont.h"
-#include "ui/bureau.h"
-#include "ui/diag.h"
+#include "systeme/bureau.h"
+#include "systeme/diag.h"
+#include "systeme/premiere_image.h"
 #include "ui/polices.h"
-#include "ui/premiere_image.h"
+#include "ui/pont.h"
 
 #include <QApplication>
 #include <QImage>
@@ -24,7 +24,6 @@
 
 #include <cstdlib>
 #include <future>
-
 
 int demarrer_jeu() {
     ui::ouvrir();
@@ -38,7 +37,7 @@ int demarrer_jeu() {
         QImage image;
         image.load("EcranTitre.png");
         promesse.set_value(std::move(image));
-        return ui::lire_icones();
+        return systeme::lire_icones();
     });
     // A shared leaderboard when ZENTIRO_CLASSEMENT names a server (the
     // launcher fills it from the machine's settings), else the file.
@@ -50,7 +49,7 @@ int demarrer_jeu() {
         // What the player can do differs: a server is the administrator's,
         // a file is the player's own.
         const bool partage = serveur && *serveur;
-        ui::avertir_bureau(std::string("Zentiro : ") + e.what(),
+        systeme::avertir_bureau(std::string("Zentiro : ") + e.what(),
                            partage ? std::string("Le classement partagé ne répond pas : prévenez "
                                                  "la personne qui gère le serveur, puis relancez "
                                                  "le jeu.")
@@ -75,11 +74,11 @@ int demarrer_jeu() {
     fond = new QPixmap;
     const QImage decodee = titre.get();
     if (decodee.isNull())
-        ui::signaler("image de titre illisible (EcranTitre.png)");
+        systeme::signaler("image de titre illisible (EcranTitre.png)");
     else
         fond->convertFromImage(decodee);
     start_Menu();
-    ui::donner_identite(jeu, icones.get());
+    systeme::donner_identite(jeu, icones.get());
     jeu->show();
     // The audio (SDL2 and SDL2_mixer with their decoders, some forty
     // libraries to load, the device, the two cues) is the largest part of
@@ -91,7 +90,7 @@ int demarrer_jeu() {
     // that thread: a bus that does not answer can hold SDL's start for many
     // seconds, and the close must not wait for it.
     jouer_musique();
-    ui::apres_premiere_image(jeu, demarrer_audio_en_fond);
+    systeme::apres_premiere_image(jeu, demarrer_audio_en_fond);
     const int code = QApplication::exec();
     // arretson scheduled the window's deletion; carry it out before leaving.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -121,7 +120,7 @@ int terminer_jeu(int code) {
     classement.fermer();
     // The prints still waiting are written if the reader takes them at
     // once; the game does not wait for a reader that does not.
-    ui::finir_traces();
+    systeme::finir_traces();
 #ifdef ZENTIRO_COUVERTURE
     // The fast way out below skips the exit handlers that write the
     // coverage counters.

@@ -3,9 +3,9 @@
 
 #include "app/globaux.h"
 #include "audio/sons.h"
+#include "systeme/entrees.h"
 #include "ui/canevas.h"
 #include "ui/ecran.h"
-#include "ui/entrees.h"
 #include "ui/pont.h"
 #include "ui/widgets.h"
 
@@ -49,7 +49,7 @@ void arretson() {
     if (!jeu) return;
     // Input queued behind the close request is still delivered; no screen
     // may react to it once the window is gone.
-    ui::couper_entrees();
+    systeme::couper_entrees();
     // Silence at once; the device itself is closed when the process ends.
     couper_son();
     ui::fermer();

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/demarrage.h"
-#include "ui/bureau.h"
-#include "ui/diag.h"
+#include "systeme/bureau.h"
+#include "systeme/diag.h"
 #include "ui/style.h"
 
 #include <QApplication>
 
 int main(int, char**) {
-    ui::proteger_sorties();
-    ui::retenir_demarrage_bureau();
+    systeme::proteger_sorties();
+    systeme::retenir_demarrage_bureau();
     ui::preparer_apparence();
     // The game takes no command line. Qt reads options of its own from the
     // one it is given (-qwindowtitle, -platform, -style…), so it gets a

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/bibliotheque.h"
 
-#include "ui/bibliotheques.h"
+#include "systeme/bibliotheques.h"
 
 namespace sdl {
 
@@ -17,8 +17,8 @@ bool trouver(std::string& raison) {
 }  // namespace
 
 bool charger(std::string& erreur) {
-    static ui::Chargement chargement;
-    return ui::charger_une_fois(chargement, {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0"},
+    static systeme::Chargement chargement;
+    return systeme::charger_une_fois(chargement, {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0"},
                                 trouver, erreur);
 }
 

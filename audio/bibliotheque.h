@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "ui/bibliotheques.h"
+#include "systeme/bibliotheques.h"
 
 #include <string>
 

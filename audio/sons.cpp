@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/sons.h"
 
-#include "ui/diag.h"
+#include "systeme/diag.h"
 
 #include "audio/bibliotheque.h"
 
@@ -45,7 +45,7 @@ bool musique_attendue = false;
 constexpr int taille_tampon = 1024;
 
 void avertir(const char* quoi) {
-    ui::signaler(std::string("son indisponible (") + quoi + ") : " + sdl::SDL_GetError());
+    systeme::signaler(std::string("son indisponible (") + quoi + ") : " + sdl::SDL_GetError());
 }
 
 // Under the lock. With both cues freed, no later request has anything to
@@ -89,7 +89,7 @@ Ouverture ouvrir() {
     Ouverture o;
     std::string raison;
     if (!sdl::charger(raison)) {
-        ui::signaler("son indisponible (SDL audio) : " + raison);
+        systeme::signaler("son indisponible (SDL audio) : " + raison);
         return o;
     }
     // SDL would otherwise turn SIGINT and SIGTERM into events that nobody

@@ -5,7 +5,7 @@
 #include "menus/modele_classement.h"
 #include "store/classement.h"
 #include "store/panne.h"
-#include "ui/diag.h"
+#include "systeme/diag.h"
 #include "ui/polices.h"
 #include "ui/widgets.h"
 
@@ -77,7 +77,7 @@ std::shared_ptr<const TextesClassement> lire_classement() {
             cursor.parcourir_classement([&](const LigneLue& l) { lignes->ajouter(l); });
             lignes->terminer();
             std::shared_ptr<const TextesClassement> faites = std::move(lignes);
-            ui::diag([faites] { return texte_diag(*faites); });
+            systeme::diag([faites] { return texte_diag(*faites); });
             return faites;
         },
         "classement illisible (", ")");

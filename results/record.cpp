@@ -2,7 +2,7 @@
 #include "results/record.h"
 
 #include "store/classement.h"
-#include "ui/pont.h"
+#include "systeme/fermeture.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool etape_record(Curseur& c, const std::string& pseudo, long long hit, long lon
         const auto stocke = t.requete_score(pseudo);
         // The window may have closed while this step waited for the store:
         // the game is ending and writes nothing more.
-        if (ui::ferme())
+        if (systeme::ferme())
             return;
         if (!stocke) {
             if (t.insertion_record(pseudo, hit, miss, hps, score) != 1)

@@ -10,8 +10,9 @@
 #include "store/classement.h"
 #include "store/panne.h"
 #include "store/valeur.h"
+#include "systeme/diag.h"
+#include "systeme/fermeture.h"
 #include "ui/canevas.h"
-#include "ui/diag.h"
 #include "ui/ecran.h"
 #include "ui/pont.h"
 #include "ui/texte.h"
@@ -60,7 +61,7 @@ score::score(std::string Pseudo_, int hit_, int miss_, JournalClics perfs_)
 
 void score::calcul_vitesse_HPS() {
     const double HPS = calcul_hps(hit);
-    ui::diag(texte_reel(HPS));
+    systeme::diag(texte_reel(HPS));
     calcul_du_score(HPS);
 }
 
@@ -69,8 +70,8 @@ void score::calcul_du_score(double HPS) {
     // its own square root in the fixed order of operations.
     const double malus = std::sqrt(static_cast<double>(miss));
     const double total = calcul_score(hit, miss, HPS);
-    ui::diag(std::to_string(hit) + " " + std::to_string(miss));
-    ui::diag(std::to_string(hit) + " " + std::to_string(static_cast<long long>(malus)));
+    systeme::diag(std::to_string(hit) + " " + std::to_string(miss));
+    systeme::diag(std::to_string(hit) + " " + std::to_string(static_cast<long long>(malus)));
     setup_ecrans(total, HPS);
 }
 
@@ -109,7 +110,7 @@ void score::setup_ecrans(double total, double HPS) {
 
     // 3. The record step. It runs to its end even when the screens are gone,
     // so the round is recorded; only a closed window abandons it.
-    if (ui::ferme()) return;
+    if (systeme::ferme()) return;
     bool nouveau_record = false;
     try {
         nouveau_record = etape_record(cursor, Pseudo, hit, miss, HPS, total);
@@ -135,7 +136,7 @@ void score::setup_ecrans(double total, double HPS) {
 bool score::trace_du_parcours() {
     for (std::size_t debut = 0; debut < perfs.size(); debut += tranche_parcours) {
         const std::size_t fin = std::min(perfs.size(), debut + tranche_parcours);
-        ui::diag(lignes_parcours(perfs, debut, fin));
+        systeme::diag(lignes_parcours(perfs, debut, fin));
         if (!sur_ecrans([&] { tracer_parcours(*C2, perfs, debut, fin); })) return false;
     }
     return true;

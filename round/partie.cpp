@@ -6,8 +6,9 @@
 #include "round/fils.h"
 #include "round/jugement.h"
 #include "round/reglages.h"
+#include "systeme/diag.h"
+#include "systeme/fermeture.h"
 #include "ui/canevas.h"
-#include "ui/diag.h"
 #include "ui/ecran.h"
 #include "ui/pont.h"
 #include "ui/texte.h"
@@ -25,7 +26,7 @@ partie::partie(std::string Pseudo_, int sec_, int touché_, int raté_, int x1_,
       y1(y1_), y2(y2_), stats(std::move(stats_)) {}
 
 void partie::démarage_partie() {
-    if (ui::ferme()) return;
+    if (systeme::ferme()) return;
     jouer_gmS();
     const bool ok = ui::sur_ui([this] {
         nom_joueur = ui::etiquette(jeu, ui::qtexte(Pseudo), "Arial 20", "#cdcecc",
@@ -40,7 +41,7 @@ void partie::démarage_partie() {
                                          police_nombres, "#39a912");
             }))
             return;
-        if (!ui::pause(rythme().seconde)) return;
+        if (!systeme::pause(rythme().seconde)) return;
         if (!ui::sur_ui([&] { canvas_cible->supprimer(id); })) return;
     }
     auto moi = shared_from_this();
@@ -62,7 +63,7 @@ void partie::Timer(int compte) {
                                              police_nombres, "#fb8007");
             }))
             return;
-        if (!ui::pause(rythme().tic)) return;
+        if (!systeme::pause(rythme().tic)) return;
     }
     // Time-up is one step on the UI thread, where presses are judged too, so
     // a press is judged wholly before it or ignored after it.
@@ -77,7 +78,7 @@ void partie::Timer(int compte) {
                             "#ff0000");
     });
     if (!ok) return;
-    if (!ui::pause(rythme().seconde)) return;
+    if (!systeme::pause(rythme().seconde)) return;
     if (!ui::sur_ui([] { canvas_cible->tout_supprimer(); })) return;
     if (remise()) remise()(ResultatManche{Pseudo, touché, raté, std::move(stats)});
 }
@@ -102,13 +103,13 @@ void partie::gm(int x, int y) {
     case Verdict::touchee:
         canvas_cible->supprimer(rectangle);
         creation_cible();
-        ui::diag(std::to_string(sec));
-        ui::diag(std::to_string(touché));
-        ui::diag(stats.texte());
+        systeme::diag(std::to_string(sec));
+        systeme::diag(std::to_string(touché));
+        systeme::diag(stats.texte());
         return;
     case Verdict::ratee:
-        ui::diag("non");
-        ui::diag(stats.texte());
+        systeme::diag("non");
+        systeme::diag(stats.texte());
         return;
     }
 }

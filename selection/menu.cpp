@@ -10,8 +10,8 @@
 #include "selection/texte_noms.h"
 #include "store/classement.h"
 #include "store/panne.h"
+#include "systeme/diag.h"
 #include "ui/canevas.h"
-#include "ui/diag.h"
 #include "ui/ecran.h"
 #include "ui/polices.h"
 #include "ui/texte.h"
@@ -123,7 +123,7 @@ void menu::Validation() {
     }
     const std::string nom = saisie.toStdString();
     const std::vector<std::string> noms = sans_panne([] { return cursor.requete_tous_les_noms(); });
-    ui::diag(texte_diag_noms(noms));
+    systeme::diag(texte_diag_noms(noms));
     if (std::find(noms.begin(), noms.end(), nom) != noms.end()) {
         refus(message_doublon, 290, 250, "Arial 13");
         return;
@@ -179,7 +179,7 @@ void menu::Jouer_en_tant_que() {
     ui::placer(b_accept, 440, 380);
     ui::placer(b_retourmenu, 640, 380);
 
-    ui::diag(nom);
+    systeme::diag(nom);
 }
 
 void menu::annulation() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/fichier.h"
 
-#include "ui/pont.h"
+#include "systeme/fermeture.h"
 
 #include <sqlite3.h>
 
@@ -155,7 +155,7 @@ int MoteurFichier::attendre(void* moi, int essais) {
         return 0;
     constexpr int pas_ms[] = {1, 2, 5, 10, 20};
     const milliseconds pas(pas_ms[std::min(essais, 4)]);
-    return ui::pause(std::min(pas, ceil<milliseconds>(reste))) ? 1 : 0;
+    return systeme::pause(std::min(pas, ceil<milliseconds>(reste))) ? 1 : 0;
 }
 
 void MoteurFichier::classement(Rappel<void(const LigneLue&)> ligne) {

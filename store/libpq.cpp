@@ -15,8 +15,8 @@ bool trouver(std::string& raison) {
 }  // namespace
 
 bool charger(std::string& erreur) {
-    static ui::Chargement chargement;
-    return ui::charger_une_fois(chargement, {"libpq.so.5"}, trouver, erreur);
+    static systeme::Chargement chargement;
+    return systeme::charger_une_fois(chargement, {"libpq.so.5"}, trouver, erreur);
 }
 
 }  // namespace pq

@@ -7,7 +7,7 @@
 //
 // Each function the server store uses is reached as pq::NAME, with libpq's
 // own type.
-#include "ui/bibliotheques.h"
+#include "systeme/bibliotheques.h"
 
 #include <libpq-fe.h>
 

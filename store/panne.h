@@ -3,14 +3,14 @@
 // The one way a store failure reaches the player: one line on stderr, and
 // the game goes on. The game has no dialogs.
 #include "store/classement.h"
-#include "ui/diag.h"
+#include "systeme/diag.h"
 
 #include <string>
 
 // "Zentiro : " + avant + SQLite's reason (which names the file) + apres.
 inline void signaler_panne(const ErreurClassement& e, const std::string& avant = {},
                            const std::string& apres = {}) {
-    ui::signaler(avant + e.what() + apres);
+    systeme::signaler(avant + e.what() + apres);
 }
 
 // Runs one store step; when the store cannot answer, reports it and gives

@@ -2,7 +2,7 @@
 #include "store/serveur.h"
 
 #include "store/libpq.h"
-#include "ui/pont.h"
+#include "systeme/fermeture.h"
 
 #include <algorithm>
 #include <bit>
@@ -189,9 +189,9 @@ void MoteurServeur::attendre(bool lire, bool ecrire) {
     using namespace std::chrono;
     const auto reste = ceil<milliseconds>(echeance - steady_clock::now());
     if (reste > milliseconds::zero() &&
-        ui::attendre_descripteur(pq::PQsocket(conn_), lire, ecrire, reste))
+        systeme::attendre_descripteur(pq::PQsocket(conn_), lire, ecrire, reste))
         return;
-    const bool ferme = ui::ferme();
+    const bool ferme = systeme::ferme();
     couper();
     panne(ferme ? "jeu fermé pendant l'attente du serveur"
                 : "pas de réponse du serveur dans le délai de " +

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/pont.h"
 
+#include "systeme/fermeture.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
-#include <poll.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -17,11 +14,12 @@
 namespace ui {
 namespace {
 
-// One lock and one condition for everything a worker can wait on, so that
-// fermer() wakes them all with a single notify.
-std::mutex verrou;
-std::condition_variable reveil;
-bool est_ferme = false;
+// Requests wait on the close's own lock and condition, so that fermer()
+// wakes them, the pauses and the store's waits with a single notify.
+systeme::EtatFermeture& etat = systeme::etat_fermeture();
+std::mutex& verrou = etat.verrou;
+std::condition_variable& reveil = etat.reveil;
+bool& est_ferme = etat.ferme;
 std::thread::id fil_ui;
 
 // What a worker waits on. Requests travel in our own queue, under the same
@@ -81,11 +79,6 @@ void ouvrir() {
 
 bool sur_fil_ui() { return std::this_thread::get_id() == fil_ui; }
 
-bool ferme() {
-    std::lock_guard l(verrou);
-    return est_ferme;
-}
-
 void fermer() {
     {
         std::lock_guard l(verrou);
@@ -99,7 +92,7 @@ void fermer() {
 
 bool sur_ui(const std::function<void()>& f) {
     if (sur_fil_ui()) {
-        if (ferme()) return false;
+        if (systeme::ferme()) return false;
         f();
         return true;
     }
@@ -118,30 +111,6 @@ bool sur_ui(const std::function<void()>& f) {
     std::unique_lock l(verrou);
     reveil.wait(l, [&] { return d->faite || est_ferme; });
     return d->faite;
-}
-
-bool pause(std::chrono::milliseconds duree) {
-    std::unique_lock l(verrou);
-    return !reveil.wait_for(l, duree, [] { return est_ferme; });
-}
-
-// The socket cannot join the condition that fermer() signals, so the wait is
-// cut into slices of at most 10 ms with a look at the window in between: a
-// close is seen within one slice, and a socket that turns ready is seen at
-// once.
-bool attendre_descripteur(int fd, bool lire, bool ecrire, std::chrono::milliseconds d) {
-    using namespace std::chrono;
-    const auto fin = steady_clock::now() + d;
-    pollfd p{fd, static_cast<short>((lire ? POLLIN : 0) | (ecrire ? POLLOUT : 0)), 0};
-    for (;;) {
-        if (ferme()) return false;
-        const auto reste = ceil<milliseconds>(fin - steady_clock::now());
-        if (reste <= milliseconds::zero()) return false;
-        const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(reste.count(), 10)));
-        // An error or a hang-up also counts as ready: the reader finds out.
-        if (n > 0) return true;
-        if (n < 0 && errno != EINTR) return true;
-    }
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include "commun/capture.h"
 #include "commun/lecture_canevas.h"
 #include "outils.h"
+#include "systeme/fermeture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -228,7 +229,7 @@ TEST_F(TitreMenu, QuitterLeJeuCommeLaFermeture) {
         vider_les_suppressions();
         EXPECT_EQ(jeu, nullptr);
         EXPECT_EQ(canvas_cible, nullptr);
-        EXPECT_TRUE(ui::ferme());
+        EXPECT_TRUE(systeme::ferme());
         EXPECT_TRUE(fenetre.isNull());
         EXPECT_TRUE(F1.isNull());
     }

@@ -2,14 +2,15 @@
 // The results set-up runs on the timer thread while the player may already
 // press "Rejouer" or "Menu", or close the window: these tests force those
 // interleavings over and over.
-#include "commun/partie_vue.h"
 #include "commun/acces.h"
 #include "commun/lecture_canevas.h"
+#include "commun/partie_vue.h"
 #include "resultats.h"
 #include "round/fils.h"
 
 #include "audio/sons.h"
 #include "store/classement.h"
+#include "systeme/fermeture.h"
 
 #include <QDir>
 #include <QTest>
@@ -232,7 +233,7 @@ TEST_P(FermetureSetup, AucuneEcritureNeCommenceApresLaFermeture) {
             std::lock_guard l(r->verrou);
             r->s = s;
         }
-        while (!*partir && !ui::ferme()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!*partir && !systeme::ferme()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         s->calcul_vitesse_HPS();
         r->fini = true;
     });

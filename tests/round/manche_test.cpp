@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A whole round in the real window, with short pauses.
-#include "commun/partie_vue.h"
 #include "commun/environnement.h"
 #include "commun/lecture_canevas.h"
+#include "commun/partie_vue.h"
 #include "round/fils.h"
 #include "round/partie.h"
+#include "systeme/fermeture.h"
 #include "ui/widgets.h"
 
 #include <QLabel>
@@ -258,7 +259,7 @@ TEST_P(FermetureEnCours, PlusRienApresLaFermeture) {
     essai::laisser_tourner(std::chrono::milliseconds(50));
     EXPECT_EQ(apres, 0);
     EXPECT_TRUE(remis().empty());
-    EXPECT_TRUE(ui::ferme());
+    EXPECT_TRUE(systeme::ferme());
 }
 
 INSTANTIATE_TEST_SUITE_P(Etapes, FermetureEnCours,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "round/fils.h"
+#include "systeme/fermeture.h"
 #include "ui/pont.h"
 
 #include "commun/environnement.h"
@@ -37,7 +38,7 @@ TEST_F(Pont, FermerLibereLesFilsQuiAttendent) {
         if (!ui::sur_ui([] { ADD_FAILURE() << "ran after close"; })) ++refus;
     });
     lancer_fil([&] {
-        if (!ui::pause(1h)) ++refus;
+        if (!systeme::pause(1h)) ++refus;
     });
     std::this_thread::sleep_for(50ms);
     ui::fermer();
@@ -45,7 +46,7 @@ TEST_F(Pont, FermerLibereLesFilsQuiAttendent) {
     EXPECT_EQ(refus, 2);
     // After close, nothing runs, on any thread.
     EXPECT_FALSE(ui::sur_ui([] { ADD_FAILURE() << "ran after close"; }));
-    EXPECT_FALSE(ui::pause(1ms));
+    EXPECT_FALSE(systeme::pause(1ms));
     // The abandoned request is still queued; even with the bridge open
     // again it must not run, its worker's stack is gone.
     ui::ouvrir();
@@ -54,7 +55,7 @@ TEST_F(Pont, FermerLibereLesFilsQuiAttendent) {
 
 TEST_F(Pont, PauseDureAuMoinsSaDuree) {
     const auto debut = std::chrono::steady_clock::now();
-    EXPECT_TRUE(ui::pause(30ms));
+    EXPECT_TRUE(systeme::pause(30ms));
     EXPECT_GE(std::chrono::steady_clock::now() - debut, 30ms);
 }
 
@@ -62,7 +63,7 @@ TEST_F(Pont, FilsLancesParDesFilsSontAttendus) {
     std::atomic<bool> petit_fils{false};
     lancer_fil([&] {
         lancer_fil([&] {
-            ui::pause(30ms);
+            systeme::pause(30ms);
             petit_fils = true;
         });
     });

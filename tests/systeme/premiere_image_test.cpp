@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What waits for a window's first frame runs once it is painted, never
 // before, and never waits for a window that shows nothing.
-#include "ui/premiere_image.h"
+#include "systeme/premiere_image.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -23,7 +23,7 @@ TEST(PremiereImage, VientApresLaPremierePeinture) {
     fenetre.resize(200, 100);
     fenetre.show();
     int peintures_vues = -1;
-    ui::apres_premiere_image(&fenetre, [&] { peintures_vues = fenetre.peintures; });
+    systeme::apres_premiere_image(&fenetre, [&] { peintures_vues = fenetre.peintures; });
     EXPECT_EQ(peintures_vues, -1) << "appelé tout de suite";
     ASSERT_TRUE(QTest::qWaitFor([&] { return peintures_vues != -1; }, 2000));
     EXPECT_GE(peintures_vues, 1);
@@ -32,7 +32,7 @@ TEST(PremiereImage, VientApresLaPremierePeinture) {
 TEST(PremiereImage, FenetreJamaisMontreeNAttendPas) {
     QWidget fenetre;
     bool fait = false;
-    ui::apres_premiere_image(&fenetre, [&] { fait = true; });
+    systeme::apres_premiere_image(&fenetre, [&] { fait = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return fait; }, 2000));
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/premiere_image.h"
+#include "systeme/premiere_image.h"
 
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
-namespace ui {
+namespace systeme {
 
 namespace {
 
@@ -51,4 +51,4 @@ void apres_premiere_image(QWidget* fenetre, std::function<void()> faire) {
         QTimer::singleShot(0, std::move(faire));
 }
 
-}  // namespace ui
+}  // namespace systeme

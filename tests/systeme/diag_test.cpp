@@ -2,10 +2,10 @@
 // The diagnostic prints are the game's only output besides the screen and
 // the store. A walk through the game, operation by operation, each with the
 // exact lines it writes to standard output.
-#include "commun/partie_vue.h"
 #include "commun/capture.h"
 #include "commun/environnement.h"
 #include "commun/lecture_canevas.h"
+#include "commun/partie_vue.h"
 #include "results/score.h"
 #include "round/journal.h"
 #include "store/classement.h"

@@ -8,11 +8,11 @@
 // event loop is ending. From the close on, nothing may react to it, since
 // the screens' handlers would work on a window that is gone.
 
-namespace ui {
+namespace systeme {
 
 // While the bridge is closed (ui::fermer), every mouse, key, wheel and touch
 // event of the application is dropped before any widget sees it. Called on
 // the UI thread by the close, before the bridge closes.
 void couper_entrees();
 
-}  // namespace ui
+}  // namespace systeme

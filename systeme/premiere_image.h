@@ -5,11 +5,11 @@
 
 class QWidget;
 
-namespace ui {
+namespace systeme {
 
 // Runs faire on this thread once the shown window's first frame has been
 // painted and sent to the display server, or after half a second if the
 // window is not exposed by then (started on another workspace, say).
 void apres_premiere_image(QWidget* fenetre, std::function<void()> faire);
 
-}  // namespace ui
+}  // namespace systeme

@@ -3,8 +3,8 @@
 // one that reads slowly, one that has left. The printing side never waits;
 // what is written comes whole and in order, lines given made and lines the
 // writer makes alike; what is not is counted.
-#include "ui/diag.h"
-#include "ui/sortie.h"
+#include "systeme/diag.h"
+#include "systeme/sortie.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -58,7 +58,7 @@ std::string lire_tout_sans_attendre(int fd) {
 // Every third line is made by the writer when its turn comes, the others
 // are given made: both kinds keep one order. Counts the lines made on the
 // calling thread, which only a dropped line may be.
-void ecrire_melange(ui::Sortie& s, int i, std::size_t taille, std::atomic<int>& faites_ici) {
+void ecrire_melange(systeme::Sortie& s, int i, std::size_t taille, std::atomic<int>& faites_ici) {
     if (i % 3 != 0) return s.ecrire(ligne(i, taille));
     const auto appelant = std::this_thread::get_id();
     s.ecrire(std::function<std::string()>([=, &faites_ici] {
@@ -80,7 +80,7 @@ TEST(Sortie, TubeJamaisLuRienNAttendTouteLignePerdueEstComptee) {
     Tube t;
     constexpr int nombre = 3000;
     constexpr std::size_t taille = 1000;  // 3 MB: pipe and queue overflow
-    ui::Sortie s(t.fd[1]);
+    systeme::Sortie s(t.fd[1]);
     // Were the writer to wait for the reader, this loop would never end.
     std::atomic<int> faites_ici{0};
     for (int i = 0; i < nombre; ++i) ecrire_melange(s, i, taille, faites_ici);
@@ -110,7 +110,7 @@ TEST(Sortie, LecteurLentRecoitToutDansLOrdre) {
         }
     });
     {
-        ui::Sortie s(t.fd[1]);
+        systeme::Sortie s(t.fd[1]);
         std::atomic<int> faites_ici{0};
         for (int i = 0; i < nombre; ++i) ecrire_melange(s, i, taille, faites_ici);
         EXPECT_TRUE(s.vider(std::chrono::seconds(20)));
@@ -126,11 +126,11 @@ TEST(Sortie, LecteurLentRecoitToutDansLOrdre) {
 
 TEST(Sortie, LecteurPartiToutEstPerduEtCompte) {
     // As in the game: a reader that left is an error to write, not a signal.
-    ui::proteger_sorties();
+    systeme::proteger_sorties();
     Tube t;
     close(t.fd[0]);
     t.fd[0] = -1;
-    ui::Sortie s(t.fd[1]);
+    systeme::Sortie s(t.fd[1]);
     for (int i = 0; i < 50; ++i) s.ecrire(std::string(99, 'a'));
     EXPECT_TRUE(s.vider(std::chrono::seconds(5)));
     s.ecrire(std::string(99, 'b'));

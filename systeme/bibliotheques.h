@@ -16,13 +16,13 @@
 #define ZENTIRO_DEFINIR_FONCTION(nom) decltype(&::nom) nom = nullptr;
 // Inside a function bool(std::string& raison).
 #define ZENTIRO_TROUVER_FONCTION(nom)                                       \
-    nom = reinterpret_cast<decltype(&::nom)>(::ui::fonction_chargee(#nom)); \
+    nom = reinterpret_cast<decltype(&::nom)>(::systeme::fonction_chargee(#nom)); \
     if (!nom) {                                                             \
         raison = std::string(#nom) + " introuvable";                        \
         return false;                                                       \
     }
 
-namespace ui {
+namespace systeme {
 
 // The address of a function of the libraries loaded so far, or null.
 void* fonction_chargee(const char* nom);
@@ -43,4 +43,4 @@ struct Chargement {
 bool charger_une_fois(Chargement& c, std::initializer_list<const char*> noms,
                       bool (*trouver)(std::string& raison), std::string& erreur);
 
-}  // namespace ui
+}  // namespace systeme

@@ -4,13 +4,13 @@
 // and the one-line reports of trouble on standard error.
 //
 // The game never waits for whoever reads its output: each of the two
-// outputs is written by a thread of its own (ui/sortie.h), and whoever
+// outputs is written by a thread of its own (systeme/sortie.h), and whoever
 // prints goes on at once.
 #include <chrono>
 #include <functional>
 #include <string>
 
-namespace ui {
+namespace systeme {
 
 // Queues one line for standard output. Once standard output is gone (a pipe
 // with no reader, a closed descriptor) every later line is dropped and the
@@ -40,4 +40,4 @@ bool vider_traces(std::chrono::milliseconds limite = std::chrono::seconds(5));
 // in one line on standard error.
 void finir_traces();
 
-}  // namespace ui
+}  // namespace systeme

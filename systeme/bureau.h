@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace systeme {
 
 // The pictures of the game's icon at every size it is installed in,
 // decoded. Safe on any thread: start-up decodes them beside its other work.
@@ -37,4 +37,4 @@ bool lance_du_bureau();
 // daemon, and never writes to standard error.
 void avertir_bureau(const std::string& ligne, const std::string& conseil);
 
-}  // namespace ui
+}  // namespace systeme

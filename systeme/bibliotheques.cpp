@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/bibliotheques.h"
+#include "systeme/bibliotheques.h"
 
 #include <dlfcn.h>
 
-namespace ui {
+namespace systeme {
 
 void* fonction_chargee(const char* nom) { return dlsym(RTLD_DEFAULT, nom); }
 
@@ -23,4 +23,4 @@ bool charger_une_fois(Chargement& c, std::initializer_list<const char*> noms,
     return c.reussi;
 }
 
-}  // namespace ui
+}  // namespace systeme

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/entrees.h"
+#include "systeme/entrees.h"
 
-#include "ui/pont.h"
+#include "systeme/fermeture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
-namespace ui {
+namespace systeme {
 
 namespace {
 
@@ -60,4 +60,4 @@ void couper_entrees() {
     QCoreApplication::instance()->installEventFilter(barrage);
 }
 
-}  // namespace ui
+}  // namespace systeme

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-namespace ui {
+namespace systeme {
 
 class Sortie {
 public:
@@ -77,4 +77,4 @@ private:
     std::thread fil_;
 };
 
-}  // namespace ui
+}  // namespace systeme

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/sortie.h"
+#include "systeme/sortie.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <climits>
 #include <vector>
 
-namespace ui {
+namespace systeme {
 
 namespace {
 // Writes of at most PIPE_BUF bytes to a pipe that poll finds writable never
@@ -208,4 +208,4 @@ void Sortie::abandonner_ligne() {
     ecrit_ = 0;
 }
 
-}  // namespace ui
+}  // namespace systeme

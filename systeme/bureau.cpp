@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/bureau.h"
+#include "systeme/bureau.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -23,7 +23,7 @@
 #include <cstring>
 #include <string>
 
-namespace ui {
+namespace systeme {
 
 namespace {
 
@@ -163,4 +163,4 @@ void avertir_bureau(const std::string& ligne, const std::string& conseil) {
     unsetenv("DESKTOP_STARTUP_ID");
 }
 
-}  // namespace ui
+}  // namespace systeme

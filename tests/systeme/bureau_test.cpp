@@ -2,7 +2,7 @@
 // When a failed start is also told on the desktop: only with no terminal on
 // standard error, a display, and a session bus to send through; and the
 // window's identity names the installed menu entry.
-#include "ui/bureau.h"
+#include "systeme/bureau.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -74,7 +74,7 @@ TEST(Bureau, lance_du_bureau_selon_le_terminal_l_ecran_et_le_bus) {
         poser("WAYLAND_DISPLAY", c.wayland);
         poser("DBUS_SESSION_BUS_ADDRESS", c.adresse_bus);
         poser("XDG_RUNTIME_DIR", c.prise_bus ? execution.path().toLocal8Bit().constData() : "/nulle/part");
-        const bool vu = ui::lance_du_bureau();
+        const bool vu = systeme::lance_du_bureau();
         dup2(erreur, STDERR_FILENO);
         EXPECT_EQ(vu, c.attendu) << c.nom;
     }
@@ -88,7 +88,7 @@ TEST(Bureau, lance_du_bureau_selon_le_terminal_l_ecran_et_le_bus) {
 
 TEST(Bureau, la_fenetre_nomme_l_entree_de_menu_installee_et_porte_chaque_taille_d_icone) {
     QWidget fenetre;
-    ui::donner_identite(&fenetre, ui::lire_icones());
+    systeme::donner_identite(&fenetre, systeme::lire_icones());
     const QDir paquet(QString(ZENTIRO_SOURCE) + "/paquet");
     const QStringList entrees = paquet.entryList({"*.desktop"});
     ASSERT_EQ(entrees.size(), 1);

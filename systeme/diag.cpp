@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/diag.h"
+#include "systeme/diag.h"
 
-#include "ui/sortie.h"
+#include "systeme/sortie.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace ui {
+namespace systeme {
 
 namespace {
 
@@ -94,4 +94,4 @@ void finir_traces() {
     sortie_erreur().arreter();
 }
 
-}  // namespace ui
+}  // namespace systeme
