@@ -17,8 +17,7 @@
 \set ON_ERROR_STOP on
 \if :{?joueur}
 \else
-\echo 'classement_serveur.sql : nommer le rôle des joueurs : psql -v joueur=NOM -f classement_serveur.sql'
-\quit
+DO $manque$ BEGIN RAISE EXCEPTION 'classement_serveur.sql : nommer le rôle des joueurs : psql -v joueur=NOM -f classement_serveur.sql'; END $manque$;
 \endif
 BEGIN;
 -- Only what goes wrong is printed.
@@ -60,7 +59,9 @@ CREATE TABLE IF NOT EXISTS public.historique (
     Score DOUBLE PRECISION NOT NULL,
     Record BOOLEAN NOT NULL,
     Adresse INET,
-    Role TEXT NOT NULL);
+    Role TEXT NOT NULL,
+    -- Set by the organiser's script on a round it struck from the board.
+    Rayee BOOLEAN NOT NULL DEFAULT false);
 CREATE INDEX IF NOT EXISTS historique_pseudo ON public.historique (Pseudo, Score DESC);
 -- The record step of the game, whole, in one call. It runs with its owner's
 -- rights (the players' role may not write either table) and a search path of
