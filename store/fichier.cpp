@@ -153,7 +153,8 @@ void MoteurFichier::classement(Rappel<void(const LigneLue&)> ligne) {
 }
 
 void MoteurFichier::noms(Noms lesquels, Rappel<void(std::string_view)> nom) {
-    Requete r(db_, chemin_, lesquels == Noms::liste ? requetes::liste_noms : requetes::tous_les_noms);
+    Requete r(db_, chemin_,
+              lesquels == Noms::liste ? requetes::liste_noms : requetes::tous_les_noms);
     while (r.ligne())
         nom(r.chaine(0));
 }

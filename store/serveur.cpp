@@ -335,14 +335,21 @@ MoteurServeur::Reponse MoteurServeur::envoyer(const char* texte, const Parametre
 }
 
 // One statement, its answer checked. A connection kept from an earlier step
-// may have been closed by the server since (a restart): when the first
-// statement of a step finds it broken, nothing of the step has run, so the
-// statement is sent once more on a fresh connection.
+// may have been closed by the server since (a restart): what the server said
+// before leaving is read first, and a closed connection replaced. When the
+// first statement of a step still finds it broken, nothing of the step has
+// run, so the statement is sent once more on a fresh connection; but never
+// the record call once it was sent whole, which the server may have run.
 MoteurServeur::Reponse MoteurServeur::executer(const char* texte, const Parametres* p) {
+    if (conn_ && !en_transaction_ &&
+        (!pq::PQconsumeInput(conn_) || pq::PQstatus(conn_) == CONNECTION_BAD))
+        couper();
     const bool reprise = conn_ && !en_transaction_;
     if (!conn_)
         connecter();
     Reponse r = envoyer(texte, p);
+    if (!r && message_parti_)
+        abandonner(raison_connexion());
     if (!r && reprise) {
         couper();
         connecter();
@@ -418,7 +425,8 @@ void MoteurServeur::classement(Rappel<void(const LigneLue&)> ligne) {
 void MoteurServeur::noms(Noms lesquels, Rappel<void(std::string_view)> nom) {
     Parametres aucun;
     const Reponse r =
-        executer(lesquels == Noms::liste ? texte_liste_noms.c_str() : texte_tous_les_noms.c_str(), &aucun);
+        executer(lesquels == Noms::liste ? texte_liste_noms.c_str() : texte_tous_les_noms.c_str(),
+                 &aucun);
     const int n = pq::PQntuples(r.get());
     for (int i = 0; i < n; ++i)
         nom(std::string_view(pq::PQgetvalue(r.get(), i, 0),

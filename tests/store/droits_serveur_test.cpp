@@ -343,7 +343,8 @@ TEST(Demarrage, PlusieursJeuxSurUnServeurVide) {
             fils.emplace_back([&, i] {
                 Classement base;
                 depart.arrive_and_wait();
-                erreurs[i] = erreur([&] { base.ouvrir_serveur(serveur().connexion_tcp("organisateur")); });
+                erreurs[i] = erreur(
+                    [&] { base.ouvrir_serveur(serveur().connexion_tcp("organisateur")); });
             });
         for (auto& f : fils) f.join();
         for (const auto& e : erreurs) EXPECT_EQ(e, "");
