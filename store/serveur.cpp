@@ -6,6 +6,8 @@
 #include "store/resolution.h"
 #include "systeme/fermeture.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -334,6 +336,20 @@ MoteurServeur::Reponse MoteurServeur::envoyer(const char* texte, const Parametre
     return garde;
 }
 
+// Reads what the server sent while the connection sat idle between steps. A
+// server that shuts down sends a last notice, then closes: the notice is one
+// read, the close the next. False once the connection turns out closed.
+bool MoteurServeur::toujours_ouverte() {
+    for (int lectures = 0; lectures < 4; ++lectures) {
+        pollfd p{pq::PQsocket(conn_), POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0)
+            return true;
+        if (!pq::PQconsumeInput(conn_) || pq::PQstatus(conn_) == CONNECTION_BAD)
+            return false;
+    }
+    return true;
+}
+
 // One statement, its answer checked. A connection kept from an earlier step
 // may have been closed by the server since (a restart): what the server said
 // before leaving is read first, and a closed connection replaced. When the
@@ -341,8 +357,7 @@ MoteurServeur::Reponse MoteurServeur::envoyer(const char* texte, const Parametre
 // run, so the statement is sent once more on a fresh connection; but never
 // the record call once it was sent whole, which the server may have run.
 MoteurServeur::Reponse MoteurServeur::executer(const char* texte, const Parametres* p) {
-    if (conn_ && !en_transaction_ &&
-        (!pq::PQconsumeInput(conn_) || pq::PQstatus(conn_) == CONNECTION_BAD))
+    if (conn_ && !en_transaction_ && !toujours_ouverte())
         couper();
     const bool reprise = conn_ && !en_transaction_;
     if (!conn_)

@@ -50,6 +50,7 @@ private:
     [[noreturn]] void panne_connexion();
     [[noreturn]] void abandonner(const std::string& raison);
     std::string raison_connexion() const;
+    bool toujours_ouverte();
     void attendre(bool lire, bool ecrire);
     Reponse envoyer(const char* texte, const Parametres* p);
     Reponse executer(const char* texte, const Parametres* p = nullptr);
