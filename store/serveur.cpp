@@ -257,6 +257,8 @@ constexpr const char* options_session =
     "-c default_transaction_isolation=read\\ committed -c statement_timeout=4500 "
     "-c lock_timeout=4500 -c idle_in_transaction_session_timeout=5000 "
     "-c client_connection_check_interval=2000";
+// The 4.5 s above are written for the store's 5 s allowance.
+static_assert(Curseur::attente_verrou == std::chrono::milliseconds(5000));
 
 void MoteurServeur::connecter() {
     couper();
