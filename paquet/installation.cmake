@@ -8,6 +8,7 @@
 #   in a prepared folder and never straight from a shell.
 # - share/games/zentiro: the files the launcher copies into each player's
 #   folder (title picture, sounds, empty store).
+# - share/zentiro: the shared leaderboard's SQL file and organiser's script.
 # - desktop entry, AppStream metainfo, hicolor icons, manual pages (English
 #   and French). The copyright and changelog come from debian/.
 # Every path is relative to the install prefix, so the tree also works when
@@ -52,5 +53,12 @@ foreach(taille ${ZENTIRO_TAILLES_ICONE})
   install(FILES ${zentiro_paquet_source}/icones/zentiro-${taille}.png
           DESTINATION share/icons/hicolor/${taille}x${taille}/apps RENAME zentiro.png)
 endforeach()
+# The organiser's part of a shared leaderboard on a server: the SQL file its
+# owner runs and the script that strikes and puts back records. Apart from
+# the game's data, which the launcher copies into every player's folder, and
+# out of PATH: an occasional administration task, run with the psql it needs.
+install(FILES ${PROJECT_SOURCE_DIR}/scripts/assets/classement_serveur.sql
+        DESTINATION share/zentiro)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/organiser_classement.sh DESTINATION share/zentiro)
 install(FILES ${zentiro_paquet_sortie}/zentiro.6 DESTINATION share/man/man6)
 install(FILES ${zentiro_paquet_sortie}/fr/zentiro.6 DESTINATION share/man/fr/man6)

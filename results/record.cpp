@@ -4,6 +4,8 @@
 #include "store/classement.h"
 #include "systeme/fermeture.h"
 
+#include <cmath>
+
 namespace {
 
 // The stored score as a number. Whole-valued reals may come back from
@@ -22,6 +24,9 @@ std::optional<double> nombre(const Valeur& v) {
 
 bool etape_record(Curseur& c, const std::string& pseudo, long long hit, long long miss,
                   double hps, double score) {
+    // The server checks the round and applies the rule itself, in one call.
+    if (const auto fait = c.record_en_un_appel(pseudo, hit, miss, hps, score))
+        return *fait;
     bool record = false;
     c.transaction([&](Curseur::Transaction& t) {
         const auto stocke = t.requete_score(pseudo);
@@ -37,6 +42,11 @@ bool etape_record(Curseur& c, const std::string& pseudo, long long hit, long lon
         const auto ancien = nombre(*stocke);
         if (!ancien)
             t.echec("le Score de " + repr(Valeur(pseudo)) + " n'est pas un nombre : " +
+                    repr(*stocke));
+        // NaN beats nothing and loses to nothing: the name would never
+        // record again, without a word.
+        if (!std::isfinite(*ancien))
+            t.echec("le Score de " + repr(Valeur(pseudo)) + " n'est pas un nombre fini : " +
                     repr(*stocke));
         // Strictly greater: an equal score keeps the earlier round's figures.
         // -0.0 and 0.0 compare equal, -0.0 beats -0.1.

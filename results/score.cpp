@@ -114,6 +114,10 @@ void score::setup_ecrans(double total, double HPS) {
     bool nouveau_record = false;
     try {
         nouveau_record = etape_record(cursor, Pseudo, hit, miss, HPS, total);
+    } catch (const IssueInconnue& e) {
+        // The server got the round and its answer never came: the round may
+        // well be on the board, which the next title screen shows.
+        signaler_panne(e, "score peut-être enregistré : ");
     } catch (const ErreurClassement& e) {
         // The round stays on screen and the game goes on; the player only
         // loses this round's place in the leaderboard.

@@ -162,6 +162,12 @@ int Curseur::mise_a_jour_record(long long hit, long long miss, double hps, doubl
     return etape.moteur().mettre_a_jour(hit, miss, hps, score, pseudo);
 }
 
+std::optional<bool> Curseur::record_en_un_appel(const std::string& pseudo, long long hit,
+                                                long long miss, double hps, double score) {
+    Etape etape(*this);
+    return etape.moteur().enregistrer(pseudo, hit, miss, hps, score);
+}
+
 void Curseur::transaction(Rappel<void(Transaction&)> travail) {
     Etape etape(*this);
     Moteur& m = etape.moteur();

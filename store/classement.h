@@ -28,6 +28,12 @@ struct ErreurClassement : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A write whose request reached the store but whose answer did not come:
+// it may have been stored or not, and the next reading of the board tells.
+struct IssueInconnue : ErreurClassement {
+    using ErreurClassement::ErreurClassement;
+};
+
 // The connection. Opening creates the table `players` when it is missing
 // (a fresh machine has no scores yet) but never replaces or repairs a file
 // or a table.
@@ -147,6 +153,12 @@ public:
                          double score);
     int mise_a_jour_record(long long hit, long long miss, double hps, double score,
                            const std::string& pseudo);
+
+    // The record step in one call where the engine has one (the server's
+    // function); empty otherwise. Throws IssueInconnue when the call went
+    // out and its answer did not come back.
+    std::optional<bool> record_en_un_appel(const std::string& pseudo, long long hit,
+                                           long long miss, double hps, double score);
 
     // The statements of the record step inside one write transaction.
     class Transaction {

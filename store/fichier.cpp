@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/fichier.h"
 
+#include "store/requetes.h"
 #include "systeme/fermeture.h"
 
 #include <sqlite3.h>
@@ -14,19 +15,6 @@
 extern const char* const creation_table;
 
 namespace {
-
-constexpr const char* texte_classement =
-    "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
-    "ORDER BY Score DESC";
-constexpr const char* texte_liste_noms = "SELECT Pseudo FROM players ORDER BY Pseudo";
-constexpr const char* texte_tous_les_noms = "SELECT Pseudo FROM players";
-constexpr const char* texte_score = "SELECT Score FROM players WHERE Pseudo = ?";
-constexpr const char* texte_insertion =
-    "INSERT INTO players(Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score) "
-    "VALUES(?,?,?,?,?)";
-constexpr const char* texte_mise_a_jour =
-    "UPDATE players SET CiblesTouchées= ?, ClicsRatés = ?, CiblesParSec = ?, Score = ? "
-    "WHERE Pseudo = ?";
 
 // SQLite's reason, in the player's words where SQLite's own would mislead.
 std::string raison(sqlite3* db) {
@@ -159,20 +147,21 @@ int MoteurFichier::attendre(void* moi, int essais) {
 }
 
 void MoteurFichier::classement(Rappel<void(const LigneLue&)> ligne) {
-    Requete r(db_, chemin_, texte_classement);
+    Requete r(db_, chemin_, requetes::classement);
     while (r.ligne())
         ligne(r.lue(5));
 }
 
 void MoteurFichier::noms(Noms lesquels, Rappel<void(std::string_view)> nom) {
-    Requete r(db_, chemin_, lesquels == Noms::liste ? texte_liste_noms : texte_tous_les_noms);
+    Requete r(db_, chemin_,
+              lesquels == Noms::liste ? requetes::liste_noms : requetes::tous_les_noms);
     while (r.ligne())
         nom(r.chaine(0));
 }
 
 void MoteurFichier::scores(const std::string& pseudo, bool premier_seul,
                            Rappel<void(const LigneLue&)> ligne) {
-    Requete r(db_, chemin_, texte_score);
+    Requete r(db_, chemin_, requetes::score);
     r.texte(1, pseudo);
     while (r.ligne()) {
         ligne(r.lue(1));
@@ -183,14 +172,14 @@ void MoteurFichier::scores(const std::string& pseudo, bool premier_seul,
 
 int MoteurFichier::inserer(const std::string& pseudo, long long hit, long long miss,
                            double hps, double score) {
-    Requete r(db_, chemin_, texte_insertion);
+    Requete r(db_, chemin_, requetes::insertion);
     r.texte(1, pseudo).entier(2, hit).entier(3, miss).reel(4, hps).reel(5, score);
     return r.executer();
 }
 
 int MoteurFichier::mettre_a_jour(long long hit, long long miss, double hps, double score,
                                  const std::string& pseudo) {
-    Requete r(db_, chemin_, texte_mise_a_jour);
+    Requete r(db_, chemin_, requetes::mise_a_jour);
     r.entier(1, hit).entier(2, miss).reel(3, hps).reel(4, score).texte(5, pseudo);
     return r.executer();
 }

@@ -19,7 +19,8 @@
     F(PQflush) F(PQfreemem) F(PQftype) F(PQgetResult) F(PQgetisnull) F(PQgetlength)            \
     F(PQgetvalue) F(PQisBusy) F(PQntuples) F(PQresultErrorField) F(PQresultErrorMessage)       \
     F(PQresultStatus) F(PQsendQuery) F(PQsendQueryParams) F(PQsetNoticeProcessor)             \
-    F(PQsetnonblocking) F(PQsocket) F(PQstatus)
+    F(PQsetnonblocking) F(PQsocket) F(PQstatus) F(PQgetCancel) F(PQcancel) F(PQfreeCancel)    \
+    F(PQtransactionStatus)
 
 namespace pq {
 

@@ -7,6 +7,7 @@
 #include "store/classement.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ public:
                         double score) = 0;
     virtual int mettre_a_jour(long long hit, long long miss, double hps, double score,
                               const std::string& pseudo) = 0;
+
+    // The whole record step in one call, when the engine has one: true when
+    // the round beat the stored score. Empty when the engine has none, and
+    // the step then runs the statements above in a transaction.
+    virtual std::optional<bool> enregistrer(const std::string& /*pseudo*/, long long /*hit*/,
+                                            long long /*miss*/, double /*hps*/,
+                                            double /*score*/) {
+        return std::nullopt;
+    }
 
     // The record step's transaction: once begun, no other writer can change
     // the table until it is committed or rolled back.

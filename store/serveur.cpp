@@ -2,13 +2,19 @@
 #include "store/serveur.h"
 
 #include "store/libpq.h"
+#include "store/requetes.h"
+#include "store/resolution.h"
 #include "systeme/fermeture.h"
+
+#include <poll.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <thread>
 
 // The table as the game creates it on a server, from
 // scripts/assets/classement_serveur.sql, embedded by the build.
@@ -16,21 +22,23 @@ extern const char* const creation_table_serveur;
 
 namespace {
 
-// The game's statements, word for word, with the server's $n in place of ?.
-// Names are left unquoted, as the game writes them: the server folds them to
-// lower case, here and in the table's creation alike.
-constexpr const char* texte_classement =
-    "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players "
-    "ORDER BY Score DESC";
-constexpr const char* texte_liste_noms = "SELECT Pseudo FROM players ORDER BY Pseudo";
-constexpr const char* texte_tous_les_noms = "SELECT Pseudo FROM players";
-constexpr const char* texte_score = "SELECT Score FROM players WHERE Pseudo = $1";
-constexpr const char* texte_insertion =
-    "INSERT INTO players(Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score) "
-    "VALUES($1,$2,$3,$4,$5)";
-constexpr const char* texte_mise_a_jour =
-    "UPDATE players SET CiblesTouchées= $1, ClicsRatés = $2, CiblesParSec = $3, Score = $4 "
-    "WHERE Pseudo = $5";
+// The game's statements, numbered for the server. Names are left unquoted,
+// as the game writes them: the server folds them to lower case, here and in
+// the table's creation alike.
+constexpr auto texte_classement = requetes::numerote(requetes::classement);
+constexpr auto texte_liste_noms = requetes::numerote(requetes::liste_noms);
+constexpr auto texte_tous_les_noms = requetes::numerote(requetes::tous_les_noms);
+constexpr auto texte_score = requetes::numerote(requetes::score);
+constexpr auto texte_insertion = requetes::numerote(requetes::insertion);
+constexpr auto texte_mise_a_jour = requetes::numerote(requetes::mise_a_jour);
+// The record step on a server: the board's function checks the round and
+// applies the rule in one statement (scripts/assets/classement_serveur.sql).
+constexpr const char* texte_enregistrer = "SELECT enregistrer_partie($1, $2, $3, $4, $5)";
+// Whether that function is there: a board made by an earlier version has
+// the table alone.
+constexpr const char* texte_fonction =
+    "SELECT to_regprocedure('public.enregistrer_partie(text, bigint, bigint, double precision, "
+    "double precision)') IS NOT NULL";
 // The ranking query's columns without its rows: what start-up checks.
 constexpr const char* texte_forme =
     "SELECT Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score FROM players WHERE false";
@@ -83,8 +91,10 @@ std::string une_ligne(const char* message) {
 }
 
 // The server's place as error texts name it: host, port and database as the
-// connection string gives them, never the password or any other key.
-std::string lieu(const std::string& connexion) {
+// connection string gives them, never the password or any other key. Also
+// the hosts the game looks up itself: none when the string gives their
+// addresses.
+std::string lieu(const std::string& connexion, std::string& a_resoudre) {
     char* erreur = nullptr;
     PQconninfoOption* options = pq::PQconninfoParse(connexion.c_str(), &erreur);
     if (!options) {
@@ -93,16 +103,22 @@ std::string lieu(const std::string& connexion) {
         pq::PQfreemem(erreur);
         return {};
     }
-    std::string hote, port, base, service;
+    std::string hote, port, base, service, hotes, adresses;
     for (PQconninfoOption* o = options; o->keyword; ++o) {
         if (!o->val || !*o->val) continue;
         const std::string cle = o->keyword;
+        if (cle == "host") hotes = o->val;
+        if (cle == "hostaddr") adresses = o->val;
         if (cle == "host" || (cle == "hostaddr" && hote.empty())) hote = o->val;
         else if (cle == "port") port = o->val;
         else if (cle == "dbname") base = o->val;
         else if (cle == "service") service = o->val;
     }
     pq::PQconninfoFree(options);
+    // libpq's own default when the string names no host.
+    if (hotes.empty() && service.empty())
+        if (const char* h = std::getenv("PGHOST")) hotes = h;
+    a_resoudre = adresses.empty() ? hotes : std::string();
     std::string nom = "serveur";
     if (!service.empty()) nom += " (service " + service + ")";
     if (!hote.empty()) nom += " " + hote;
@@ -147,7 +163,7 @@ void MoteurServeur::Liberer::operator()(pg_result* r) const { pq::PQclear(r); }
 MoteurServeur::MoteurServeur(const std::string& connexion) : connexion_(connexion) {
     std::string raison;
     if (!pq::charger(raison)) throw ErreurClassement("serveur : libpq absente (" + raison + ")");
-    nom = lieu(connexion);
+    nom = lieu(connexion, hotes_);
     if (nom.empty())
         throw ErreurClassement("serveur : chaîne de connexion illisible (ZENTIRO_CLASSEMENT)");
     echeance = std::chrono::steady_clock::now() + Curseur::attente_verrou;
@@ -168,6 +184,7 @@ void MoteurServeur::couper() noexcept {
     if (conn_) pq::PQfinish(conn_);
     conn_ = nullptr;
     en_transaction_ = false;
+    message_parti_ = false;
 }
 
 void MoteurServeur::panne(const std::string& raison) {
@@ -177,34 +194,92 @@ void MoteurServeur::panne(const std::string& raison) {
 // The connection is lost: its reason is kept, the connection dropped, and
 // the next step will connect again.
 void MoteurServeur::panne_connexion() {
-    const std::string raison = conn_ ? une_ligne(pq::PQerrorMessage(conn_)) : "mémoire épuisée";
+    const std::string raison = raison_connexion();
     couper();
-    panne(raison.empty() ? "connexion perdue" : raison);
+    panne(raison);
+}
+
+std::string MoteurServeur::raison_connexion() const {
+    const std::string raison = conn_ ? une_ligne(pq::PQerrorMessage(conn_)) : "mémoire épuisée";
+    return raison.empty() ? "connexion perdue" : raison;
 }
 
 // Waits for the socket within the step's allowance. A step that runs out of
-// time, or whose game is closing, drops the connection: the server then
-// ends whatever it was doing for it and rolls back what it had begun.
+// time, or whose game is closing, gives up: see abandonner.
 void MoteurServeur::attendre(bool lire, bool ecrire) {
     using namespace std::chrono;
     const auto reste = ceil<milliseconds>(echeance - steady_clock::now());
     if (reste > milliseconds::zero() &&
         systeme::attendre_descripteur(pq::PQsocket(conn_), lire, ecrire, reste))
         return;
-    const bool ferme = systeme::ferme();
-    couper();
-    panne(ferme ? "jeu fermé pendant l'attente du serveur"
-                : "pas de réponse du serveur dans le délai de " +
-                      std::to_string(duration_cast<seconds>(Curseur::attente_verrou).count()) +
-                      " s");
+    abandonner(systeme::ferme()
+                   ? "jeu fermé pendant l'attente du serveur"
+                   : "pas de réponse du serveur dans le délai de " +
+                         std::to_string(duration_cast<seconds>(Curseur::attente_verrou).count()) +
+                         " s");
 }
+
+// Gives the step up. A statement the server is running for it is cancelled
+// there: dropping the connection alone would leave the backend waiting (for
+// a lock, say) until it next writes to the socket. libpq's cancel opens a
+// connection of its own and waits for it, so it is sent from a thread the
+// game does not wait for. Then the connection is dropped, which rolls back
+// whatever the step had begun.
+void MoteurServeur::abandonner(const std::string& raison) {
+    if (conn_ && pq::PQstatus(conn_) == CONNECTION_OK &&
+        pq::PQtransactionStatus(conn_) == PQTRANS_ACTIVE) {
+        if (PGcancel* annulation = pq::PQgetCancel(conn_))
+            std::thread([annulation] {
+                char erreur[256];
+                pq::PQcancel(annulation, erreur, sizeof erreur);
+                pq::PQfreeCancel(annulation);
+            }).detach();
+    }
+    const bool inconnue = message_parti_;
+    couper();
+    if (inconnue)
+        throw IssueInconnue(nom + " : " + raison +
+                            " après l'envoi de la partie ; le classement dira si elle est gardée");
+    panne(raison);
+}
+
+// What the game needs of every session, set when it connects so that no
+// default of the role (which the role itself may change) can alter it: its
+// tables' schema, writes allowed, each statement seeing what was committed
+// before it, and server-side limits a little shorter than a step's
+// allowance: the server ends by itself whatever the game would give up, and
+// mostly says so before the game stops listening, so that a record step
+// held up by a lock fails for certain rather than with an unknown outcome. A vanished
+// machine is noticed within seconds: checked while a statement runs,
+// keepalives otherwise.
+constexpr const char* options_session =
+    "-c search_path=public -c default_transaction_read_only=off "
+    "-c default_transaction_isolation=read\\ committed -c statement_timeout=4500 "
+    "-c lock_timeout=4500 -c idle_in_transaction_session_timeout=5000 "
+    "-c client_connection_check_interval=2000";
+// The 4.5 s above are written for the store's 5 s allowance.
+static_assert(Curseur::attente_verrou == std::chrono::milliseconds(5000));
 
 void MoteurServeur::connecter() {
     couper();
+    // The host names are looked up here, within the allowance; libpq gets
+    // the addresses beside the names, unless the string gave them already.
+    std::string adresses;
+    if (!hotes_.empty()) {
+        try {
+            adresses = resolution::adresses(hotes_, echeance);
+        } catch (const std::runtime_error& e) {
+            panne(e.what());
+        }
+    }
     // The player's string first, expanded; then what the game needs whatever
-    // it says: its texts are UTF-8.
-    const char* const cles[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
-    const char* const valeurs[] = {connexion_.c_str(), "UTF8", "zentiro", nullptr};
+    // it says: its texts are UTF-8, its session's settings its own.
+    const char* const cles[] = {"dbname",   "client_encoding", "fallback_application_name",
+                                "options",  "keepalives",      "keepalives_idle",
+                                "keepalives_interval", "keepalives_count",
+                                adresses.empty() ? nullptr : "hostaddr", nullptr};
+    const char* const valeurs[] = {connexion_.c_str(), "UTF8", "zentiro", options_session,
+                                   "1", "5", "2", "2", adresses.c_str(), nullptr};
     conn_ = pq::PQconnectStartParams(cles, valeurs, 1);
     if (!conn_ || pq::PQstatus(conn_) == CONNECTION_BAD)
         panne_connexion();
@@ -240,6 +315,9 @@ MoteurServeur::Reponse MoteurServeur::envoyer(const char* texte, const Parametre
         attendre(true, true);
         if (!pq::PQconsumeInput(conn_)) return nullptr;
     }
+    // From here the server has the whole request: for a write, a step that
+    // gives up no longer knows whether it was stored.
+    message_parti_ = issue_comptee_;
     Reponse garde;
     for (;;) {
         while (pq::PQisBusy(conn_)) {
@@ -256,25 +334,48 @@ MoteurServeur::Reponse MoteurServeur::envoyer(const char* texte, const Parametre
     }
     if (pq::PQstatus(conn_) == CONNECTION_BAD)
         return nullptr;
+    message_parti_ = false;
     return garde;
 }
 
+// Reads what the server sent while the connection sat idle between steps. A
+// server that shuts down sends a last notice, then closes: the notice is one
+// read, the close the next. False once the connection turns out closed.
+bool MoteurServeur::toujours_ouverte() {
+    for (int lectures = 0; lectures < 4; ++lectures) {
+        pollfd p{pq::PQsocket(conn_), POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0)
+            return true;
+        if (!pq::PQconsumeInput(conn_) || pq::PQstatus(conn_) == CONNECTION_BAD)
+            return false;
+    }
+    return true;
+}
+
 // One statement, its answer checked. A connection kept from an earlier step
-// may have been closed by the server since (a restart): when the first
-// statement of a step finds it broken, nothing of the step has run, so the
-// statement is sent once more on a fresh connection.
+// may have been closed by the server since (a restart): what the server said
+// before leaving is read first, and a closed connection replaced. When the
+// first statement of a step still finds it broken, nothing of the step has
+// run, so the statement is sent once more on a fresh connection; but never
+// the record call once it was sent whole, which the server may have run.
 MoteurServeur::Reponse MoteurServeur::executer(const char* texte, const Parametres* p) {
+    if (conn_ && !en_transaction_ && !toujours_ouverte())
+        couper();
     const bool reprise = conn_ && !en_transaction_;
     if (!conn_)
         connecter();
     Reponse r = envoyer(texte, p);
+    if (!r && message_parti_)
+        abandonner(raison_connexion());
     if (!r && reprise) {
         couper();
         connecter();
         r = envoyer(texte, p);
     }
-    if (!r)
+    if (!r) {
+        if (message_parti_) abandonner(raison_connexion());
         panne_connexion();
+    }
     const auto etat = pq::PQresultStatus(r.get());
     if (etat != PGRES_COMMAND_OK && etat != PGRES_TUPLES_OK) {
         const char* code = pq::PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
@@ -286,8 +387,23 @@ MoteurServeur::Reponse MoteurServeur::executer(const char* texte, const Parametr
     return r;
 }
 
+// The board and its function, made here when they are missing and the
+// role may (the schema part of scripts/assets/classement_serveur.sql, which
+// gives no rights to anyone else); otherwise reported, with what the
+// administrator should run. Several games starting at once on an empty
+// server take turns on the text's advisory lock: each then finds what the
+// first made.
 void MoteurServeur::verifier_table() {
     Parametres aucun;
+    auto creer = [&](const char* manque) {
+        try {
+            executer(creation_table_serveur);
+        } catch (const ErreurClassement&) {
+            if (!conn_) throw;
+            panne(std::string(manque) + " et ce rôle ne peut pas la créer (" + raison_ +
+                  ") : l'administrateur doit lancer classement_serveur.sql");
+        }
+    };
     Reponse r;
     try {
         code_.clear();
@@ -295,11 +411,7 @@ void MoteurServeur::verifier_table() {
     } catch (const ErreurClassement&) {
         // Only a missing table is created; any other refusal stands.
         if (!conn_ || code_ != "42P01") throw;
-        try {
-            executer(creation_table_serveur);
-        } catch (const ErreurClassement&) {
-            panne("la table players manque et ce rôle ne peut pas la créer : " + raison_);
-        }
+        creer("la table players manque");
         r = executer(texte_forme, &aucun);
     }
     // Columns of other kinds would be misread: the table is reported, not
@@ -311,11 +423,14 @@ void MoteurServeur::verifier_table() {
         !type_reel_ok(types[3]) || !type_reel_ok(types[4]))
         panne("la table players n'a pas les colonnes attendues (Pseudo texte, CiblesTouchées et "
               "ClicsRatés entiers, CiblesParSec et Score réels)");
+    const Reponse f = executer(texte_fonction, &aucun);
+    if (pq::PQntuples(f.get()) == 1 && *pq::PQgetvalue(f.get(), 0, 0) == 0)
+        creer("la fonction enregistrer_partie manque (classement d'une version précédente)");
 }
 
 void MoteurServeur::classement(Rappel<void(const LigneLue&)> ligne) {
     Parametres aucun;
-    const Reponse r = executer(texte_classement, &aucun);
+    const Reponse r = executer(texte_classement.c_str(), &aucun);
     LigneLue lue;
     const int n = pq::PQntuples(r.get());
     for (int i = 0; i < n; ++i) {
@@ -327,7 +442,8 @@ void MoteurServeur::classement(Rappel<void(const LigneLue&)> ligne) {
 void MoteurServeur::noms(Noms lesquels, Rappel<void(std::string_view)> nom) {
     Parametres aucun;
     const Reponse r =
-        executer(lesquels == Noms::liste ? texte_liste_noms : texte_tous_les_noms, &aucun);
+        executer(lesquels == Noms::liste ? texte_liste_noms.c_str() : texte_tous_les_noms.c_str(),
+                 &aucun);
     const int n = pq::PQntuples(r.get());
     for (int i = 0; i < n; ++i)
         nom(std::string_view(pq::PQgetvalue(r.get(), i, 0),
@@ -338,7 +454,7 @@ void MoteurServeur::scores(const std::string& pseudo, bool premier_seul,
                            Rappel<void(const LigneLue&)> ligne) {
     Parametres p;
     p.texte(pseudo);
-    const Reponse r = executer(texte_score, &p);
+    const Reponse r = executer(texte_score.c_str(), &p);
     LigneLue lue;
     const int n = premier_seul ? std::min(1, pq::PQntuples(r.get())) : pq::PQntuples(r.get());
     for (int i = 0; i < n; ++i) {
@@ -371,14 +487,32 @@ int MoteurServeur::inserer(const std::string& pseudo, long long hit, long long m
                            double hps, double score) {
     Parametres p;
     p.texte(pseudo).entier(hit).entier(miss).reel(hps).reel(score);
-    return ecrire(texte_insertion, p);
+    return ecrire(texte_insertion.c_str(), p);
 }
 
 int MoteurServeur::mettre_a_jour(long long hit, long long miss, double hps, double score,
                                  const std::string& pseudo) {
     Parametres p;
     p.entier(hit).entier(miss).reel(hps).reel(score).texte(pseudo);
-    return ecrire(texte_mise_a_jour, p);
+    return ecrire(texte_mise_a_jour.c_str(), p);
+}
+
+std::optional<bool> MoteurServeur::enregistrer(const std::string& pseudo, long long hit,
+                                               long long miss, double hps, double score) {
+    Parametres p;
+    p.texte(pseudo).entier(hit).entier(miss).reel(hps).reel(score);
+    issue_comptee_ = true;
+    Reponse r;
+    try {
+        r = executer(texte_enregistrer, &p);
+    } catch (...) {
+        issue_comptee_ = false;
+        throw;
+    }
+    issue_comptee_ = false;
+    if (pq::PQntuples(r.get()) != 1 || pq::PQgetisnull(r.get(), 0, 0))
+        panne("réponse inattendue de enregistrer_partie");
+    return *pq::PQgetvalue(r.get(), 0, 0) != 0;
 }
 
 void MoteurServeur::commencer() {

@@ -3,10 +3,12 @@
 // The store on a PostgreSQL server, reached through libpq, for one
 // leaderboard shared by many machines.
 //
-// Every wait (connecting, sending, the answer) is a wait on the socket that
-// ends with the step's allowance or as soon as the window closes; a step
-// that gives up drops its connection, which makes the server roll back
-// whatever that step had begun. The next step connects again by itself.
+// Every wait (looking the host up, connecting, sending, the answer) ends
+// with the step's allowance or as soon as the window closes; a step that
+// gives up cancels its statement on the server and drops its connection,
+// which makes the server roll back whatever that step had begun. The next
+// step connects again by itself. The record step is one call of the board's
+// function: no transaction stays open between two messages.
 #include "store/moteur.h"
 
 #include <memory>
@@ -16,8 +18,8 @@ struct pg_result;
 
 class MoteurServeur final : public Moteur {
 public:
-    // Connects, then checks the table `players`, creating it when it is
-    // missing and the role may; throws ErreurClassement.
+    // Connects, then checks the table `players` and its function, creating
+    // them when they are missing and the role may; throws ErreurClassement.
     explicit MoteurServeur(const std::string& connexion);
     ~MoteurServeur() override;
 
@@ -29,6 +31,8 @@ public:
                 double score) override;
     int mettre_a_jour(long long hit, long long miss, double hps, double score,
                       const std::string& pseudo) override;
+    std::optional<bool> enregistrer(const std::string& pseudo, long long hit, long long miss,
+                                    double hps, double score) override;
     void commencer() override;
     void valider() override;
     void annuler() noexcept override;
@@ -44,6 +48,9 @@ private:
     void couper() noexcept;
     [[noreturn]] void panne(const std::string& raison);
     [[noreturn]] void panne_connexion();
+    [[noreturn]] void abandonner(const std::string& raison);
+    std::string raison_connexion() const;
+    bool toujours_ouverte();
     void attendre(bool lire, bool ecrire);
     Reponse envoyer(const char* texte, const Parametres* p);
     Reponse executer(const char* texte, const Parametres* p = nullptr);
@@ -52,8 +59,15 @@ private:
 
     // Kept in memory only, to connect again after the server went away.
     std::string connexion_;
+    // The hosts the game looks up itself before each connection (empty when
+    // the string gives their addresses, or names a socket folder only).
+    std::string hotes_;
     pg_conn* conn_ = nullptr;
     bool en_transaction_ = false;
+    // The record call is on its way: once its whole request is sent
+    // (message_parti_), a step that gives up cannot say it was not stored.
+    bool issue_comptee_ = false;
+    bool message_parti_ = false;
     // The server's code and words for the last statement it refused.
     std::string code_, raison_;
 };

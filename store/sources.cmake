@@ -5,11 +5,12 @@ list(APPEND ZENTIRO_SOURCES
   store/classement.cpp
   store/fichier.cpp
   store/libpq.cpp
-  store/serveur.cpp)
+  store/serveur.cpp
+  store/resolution.cpp)
 
 # Each table's creation text has one home: scripts/assets/classement.sql for
 # the file, which also makes the shipped empty store, and
-# scripts/assets/classement_serveur.sql for a server. They are embedded here
+# scripts/assets/classement_serveur.sql for a server (its schema part). They are embedded here
 # as they stand, and a change to either reconfigures the build.
 foreach(table IN ITEMS classement classement_serveur)
   set(sql ${CMAKE_CURRENT_SOURCE_DIR}/scripts/assets/${table}.sql)
@@ -18,7 +19,16 @@ foreach(table IN ITEMS classement classement_serveur)
   if(table STREQUAL "classement")
     set(ZENTIRO_NOM_TABLE creation_table)
   else()
+    # The server's file is a psql script; the game sends only its schema,
+    # the part between its two marks, which holds no psql command.
     set(ZENTIRO_NOM_TABLE creation_table_serveur)
+    string(FIND "${ZENTIRO_TEXTE_TABLE}" "-- >>> schéma" debut)
+    string(FIND "${ZENTIRO_TEXTE_TABLE}" "-- <<< schéma" fin)
+    if(debut EQUAL -1 OR fin EQUAL -1)
+      message(FATAL_ERROR "${sql} : les marques du schéma manquent")
+    endif()
+    math(EXPR longueur "${fin} - ${debut}")
+    string(SUBSTRING "${ZENTIRO_TEXTE_TABLE}" ${debut} ${longueur} ZENTIRO_TEXTE_TABLE)
   endif()
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/store/${ZENTIRO_NOM_TABLE}.cpp @ONLY CONTENT [=[
 // Made by the build from scripts/assets/@table@.sql; edit that file.

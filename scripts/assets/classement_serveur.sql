@@ -1,9 +1,148 @@
 -- SPDX-License-Identifier: GPL-3.0-or-later
--- The leaderboard's one table on a PostgreSQL server. The game runs this text
--- itself when the table is missing and its role may create it; an
--- administrator may run it once as the table's owner instead.
+-- The shared leaderboard on a PostgreSQL server: the board, the history of
+-- every round, the one function through which players add rounds, and the
+-- rights of the players' role. Run by the role that owns (or will own) the
+-- tables, naming the players' role, which must already exist:
+--
+--   psql -v joueur=joueur -d zentiro -f classement_serveur.sql
+--
+-- It may be run again at any time, and it brings a server set up by an
+-- earlier version (players alone, the players' role allowed to write it) to
+-- this form, keeping its rows and taking the old rights back.
+--
+-- The game itself runs the part between the two "schéma" marks when the
+-- board or the function is missing and its role may create them: a server
+-- whose players' role owns everything then works without this file, with
+-- none of the protection the separate owner brings.
+\set ON_ERROR_STOP on
+\if :{?joueur}
+\else
+DO $manque$ BEGIN RAISE EXCEPTION 'classement_serveur.sql : nommer le rôle des joueurs : psql -v joueur=NOM -f classement_serveur.sql'; END $manque$;
+\endif
+BEGIN;
+-- Only what goes wrong is printed.
+SET LOCAL client_min_messages = warning;
+\o /dev/null
+SELECT set_config('zentiro.joueur', :'joueur', true);
+-- The owner must not be the players' role: an owner may do anything to its
+-- tables, whatever is granted.
+DO $verifier$
+BEGIN
+    IF current_setting('zentiro.joueur') = current_user THEN
+        RAISE EXCEPTION 'classement_serveur.sql : lancer ce fichier avec le rôle propriétaire, pas avec le rôle des joueurs %', current_user;
+    END IF;
+    IF EXISTS (SELECT FROM pg_tables WHERE schemaname = 'public' AND tablename = 'players'
+               AND tableowner = current_setting('zentiro.joueur')) THEN
+        RAISE EXCEPTION 'classement_serveur.sql : la table players appartient au rôle des joueurs ; la donner d''abord au propriétaire : ALTER TABLE players OWNER TO %', current_user;
+    END IF;
+END
+$verifier$;
+-- >>> schéma
+-- Several games starting at once on an empty server take turns here: the
+-- second finds what the first made instead of failing on the catalogue.
+SELECT pg_advisory_xact_lock(7260372465011);
 -- Names are left unquoted, as in the game's statements: the server folds them
 -- to lower case in both. Pseudo sorts by bytes ("C"), so the name list comes
 -- in the same order as from the local file (z before é). Score and
 -- CiblesParSec are doubles: a round's -0.0 keeps its sign.
-CREATE TABLE IF NOT EXISTS players (Pseudo TEXT COLLATE "C" NOT NULL PRIMARY KEY, CiblesTouchées BIGINT NOT NULL, ClicsRatés BIGINT NOT NULL, CiblesParSec DOUBLE PRECISION NOT NULL, Score DOUBLE PRECISION NOT NULL);
+CREATE TABLE IF NOT EXISTS public.players (Pseudo TEXT COLLATE "C" NOT NULL PRIMARY KEY, CiblesTouchées BIGINT NOT NULL, ClicsRatés BIGINT NOT NULL, CiblesParSec DOUBLE PRECISION NOT NULL, Score DOUBLE PRECISION NOT NULL);
+-- Every round the function accepted, record or not, with where it came from:
+-- what the organiser reads to find a made-up round and to put back the best
+-- honest one.
+CREATE TABLE IF NOT EXISTS public.historique (
+    Numero BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    Moment TIMESTAMPTZ NOT NULL DEFAULT now(),
+    Pseudo TEXT COLLATE "C" NOT NULL,
+    CiblesTouchées BIGINT NOT NULL,
+    ClicsRatés BIGINT NOT NULL,
+    CiblesParSec DOUBLE PRECISION NOT NULL,
+    Score DOUBLE PRECISION NOT NULL,
+    Record BOOLEAN NOT NULL,
+    Adresse INET,
+    Role TEXT NOT NULL,
+    -- Set by the organiser's script on a round it struck from the board.
+    Rayee BOOLEAN NOT NULL DEFAULT false);
+CREATE INDEX IF NOT EXISTS historique_pseudo ON public.historique (Pseudo, Score DESC);
+-- The record step of the game, whole, in one call. It runs with its owner's
+-- rights (the players' role may not write either table) and a search path of
+-- its own, so no object a caller makes can stand in for the ones it uses.
+-- It returns true when the round beat the name's stored score.
+CREATE OR REPLACE FUNCTION public.enregistrer_partie(nom TEXT, touchees BIGINT, rates BIGINT,
+                                                     par_seconde DOUBLE PRECISION,
+                                                     points DOUBLE PRECISION)
+RETURNS BOOLEAN
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $enregistrer$
+DECLARE
+    stocke DOUBLE PRECISION;
+    produit DOUBLE PRECISION;
+    battu BOOLEAN;
+BEGIN
+    IF nom IS NULL OR touchees IS NULL OR rates IS NULL OR par_seconde IS NULL OR points IS NULL THEN
+        RAISE EXCEPTION 'partie refusée : valeur absente' USING ERRCODE = 'check_violation';
+    END IF;
+    -- The new-name rule of the game: 1 to 15 characters, each a lower-case
+    -- letter that has a capital (ICU's full case mapping, like the game's).
+    IF char_length(nom) NOT BETWEEN 1 AND 15
+       OR EXISTS (SELECT FROM regexp_split_to_table(nom, '') AS c
+                  WHERE upper(c COLLATE "und-x-icu") = c) THEN
+        RAISE EXCEPTION 'partie refusée : pseudo hors de la règle (1 à 15 lettres minuscules) : %',
+            quote_literal(nom) USING ERRCODE = 'check_violation';
+    END IF;
+    -- No one hits 20 targets a second for ten seconds, nor clicks 100 times
+    -- a second.
+    IF touchees < 0 OR rates < 0 OR touchees > 200 OR rates > 1000 THEN
+        RAISE EXCEPTION 'partie refusée : % cibles touchées et % clics ratés sont impossibles en 10 s',
+            touchees, rates USING ERRCODE = 'check_violation';
+    END IF;
+    -- The game's own formulas, in the same double operations: hits per
+    -- second exactly, the score within the rounding to two decimals the
+    -- game applies, and a two-decimal value.
+    produit := (touchees::float8 - sqrt(rates::float8)) * (touchees::float8 / 10);
+    IF par_seconde <> touchees::float8 / 10 THEN
+        RAISE EXCEPTION 'partie refusée : % cibles par seconde ne suit pas de % cibles touchées',
+            par_seconde, touchees USING ERRCODE = 'check_violation';
+    END IF;
+    IF NOT (abs(points - produit) <= 0.005000001)
+       OR round(points::numeric, 2) <> points::numeric THEN
+        RAISE EXCEPTION 'partie refusée : le score % ne suit pas de % touchées et % ratés',
+            points, touchees, rates USING ERRCODE = 'check_violation';
+    END IF;
+    -- A stored score no round can beat or lose to would block the name
+    -- without a word.
+    SELECT p.Score INTO stocke FROM public.players p WHERE p.Pseudo = nom;
+    IF FOUND AND (stocke = 'NaN' OR stocke IN ('Infinity', '-Infinity')) THEN
+        RAISE EXCEPTION 'le Score de % n''est pas un nombre fini : %', quote_literal(nom), stocke
+            USING ERRCODE = 'data_exception';
+    END IF;
+    -- One statement, safe however many games record the same name at once:
+    -- the key's row is locked and the comparison made on its latest
+    -- version. A new name is inserted (no record to announce); a stored row
+    -- is replaced only by a strictly better score.
+    INSERT INTO public.players AS p (Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score)
+    VALUES (nom, touchees, rates, par_seconde, points)
+    ON CONFLICT (Pseudo) DO UPDATE
+        SET CiblesTouchées = excluded.CiblesTouchées, ClicsRatés = excluded.ClicsRatés,
+            CiblesParSec = excluded.CiblesParSec, Score = excluded.Score
+        WHERE p.Score < excluded.Score
+    RETURNING p.xmax::text <> '0' INTO battu;
+    battu := coalesce(battu, false);
+    INSERT INTO public.historique (Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score, Record,
+                                   Adresse, Role)
+    VALUES (nom, touchees, rates, par_seconde, points, battu, inet_client_addr(), session_user);
+    RETURN battu;
+END
+$enregistrer$;
+REVOKE ALL ON FUNCTION public.enregistrer_partie(TEXT, BIGINT, BIGINT, DOUBLE PRECISION, DOUBLE PRECISION) FROM PUBLIC;
+REVOKE ALL ON TABLE public.players, public.historique FROM PUBLIC;
+-- <<< schéma
+-- The players' role reads the board and adds rounds through the function,
+-- nothing else: the rights an earlier version gave it (INSERT, UPDATE) are
+-- taken back.
+REVOKE ALL ON TABLE public.players, public.historique FROM :"joueur";
+GRANT SELECT ON TABLE public.players TO :"joueur";
+GRANT EXECUTE ON FUNCTION public.enregistrer_partie(TEXT, BIGINT, BIGINT, DOUBLE PRECISION, DOUBLE PRECISION) TO :"joueur";
+\o
+COMMIT;

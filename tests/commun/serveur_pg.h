@@ -47,6 +47,8 @@ public:
         return "postgresql://" + role + "@127.0.0.1:" + port_ + "/zentiro";
     }
     const std::string& port() const { return port_; }
+    // The folder of its Unix socket, for psql's -h.
+    const std::string& dossier() const { return dossier_; }
 
     void arreter() const { script("arreter"); }
     void demarrer() const { script("demarrer"); }

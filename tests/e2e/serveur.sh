@@ -5,7 +5,9 @@
 # round recorded by one game shows on the next game's leaderboard; two games
 # recording one new name at the same moment make one row and lose no round;
 # the server stopped during a round costs that round's record only,
-# with one line on stderr, and the next round is recorded once it is back.
+# with one line on stderr, and the next round is recorded once it is back; a
+# server that stops answering once the round was sent makes the game say
+# the round may have been kept.
 source "$(dirname "$0")/commun.sh"
 demarrer_x 2560
 
@@ -149,6 +151,32 @@ resultats_affiches || echouer "coupé : pas d'écran de résultats après « Rej
 [[ "$(sql "SELECT count(*) FROM players WHERE pseudo = 'coupe'")" == 1 ]] ||
     echouer "coupé : la manche rejouée n'est pas enregistrée"
 [[ $(lignes_zentiro | grep -c .) == 1 ]] || echouer "coupé : stderr « $(lignes_zentiro) »"
+fermer_et_mesurer >/dev/null
+
+# --- The server stops answering while the round is on its way (its backend
+# frozen, as behind a dead link): the game cannot know whether the round was
+# kept and says so; back on the title, its leaderboard shows what the server
+# holds.
+lancer_jeu ZENTIRO_CLASSEMENT="$CONNEXION" "$BIN"
+nouveau_nom "gele"
+sleep 2
+fige=$(sql "SELECT pid FROM pg_stat_activity WHERE application_name = 'zentiro'")
+[[ $fige =~ ^[0-9]+$ ]] || echouer "figé : session du jeu « $fige »"
+kill -STOP "$fige"
+sleep 21
+kill -CONT "$fige"
+resultats_affiches || echouer "figé : pas d'écran de résultats"
+[[ $(lignes_zentiro | grep -c .) == 1 ]] && lignes_zentiro | grep -q '^Zentiro : score peut-être enregistré : ' ||
+    echouer "figé : stderr « $(lignes_zentiro) »"
+echo "figé : stderr « $(lignes_zentiro) »"
+sleep 1
+cliquer 1070 590                # "Menu"
+sleep 1
+garde=$(sql "SELECT count(*) FROM players WHERE pseudo = 'gele'")
+vu=$(grep -c "'gele'" "$TRAVAIL/sortie.txt" || true)
+[[ $garde == 0 && $vu == 0 || $garde == 1 && $vu -ge 1 ]] ||
+    echouer "figé : $garde ligne(s) sur le serveur, $vu au classement du titre"
+echo "figé : $garde ligne(s) sur le serveur, le titre montre la même chose"
 fermer_et_mesurer >/dev/null
 
 [[ ! -e "$TRAVAIL/ClassementDesJoueurs.db" && ! -e "$TRAVAIL/b/ClassementDesJoueurs.db" ]] ||

@@ -79,6 +79,7 @@ for chemin in /usr/games/zentiro /usr/lib/games/zentiro/zentiro \
     /usr/share/applications/zentiro.desktop /usr/share/metainfo/example.zentiro.zentiro.metainfo.xml \
     /usr/share/icons/hicolor/48x48/apps/zentiro.png /usr/share/icons/hicolor/256x256/apps/zentiro.png \
     /usr/share/man/man6/zentiro.6.gz /usr/share/man/fr/man6/zentiro.6.gz \
+    /usr/share/zentiro/classement_serveur.sql /usr/share/zentiro/organiser_classement.sh \
     /usr/share/doc/zentiro/copyright /usr/share/doc/zentiro/changelog.gz; do
     grep -qx "$chemin" "$T/liste.txt" || echouer "le paquet ne contient pas $chemin"
 done

@@ -15,7 +15,8 @@ export ZENTIRO_CLASSEMENT="host=$dossier port=$port dbname=zentiro user=postgres
 sql() { psql "$ZENTIRO_CLASSEMENT" -X -qAt -c "$1"; }
 echouer() { echo "ÉCHEC : $*" >&2; exit 1; }
 
-psql "$ZENTIRO_CLASSEMENT" -X -q -f "$src/scripts/assets/classement_serveur.sql"
+sql "CREATE ROLE joueur"
+psql "$ZENTIRO_CLASSEMENT" -X -q -v joueur=joueur -f "$src/scripts/assets/classement_serveur.sql"
 sql "INSERT INTO players VALUES ('gardé', 20, 0, 2.0, 40.0), ('battu', 1, 1, 0.1, 0.1),
      ('égal', 5, 0, 0.5, 2.5), ('moins', 1, 4, 0.1, -0.1), ('serveur seul', 3, 0, 0.3, 0.9)"
 

@@ -4,6 +4,7 @@
 // exactly, and the record step's rule.
 #include "commun/dossier.h"
 #include "commun/serveur_pg.h"
+#include "results/calcul.h"
 #include "commun/sql_brut.h"
 #include "results/record.h"
 #include "store/classement.h"
@@ -177,30 +178,34 @@ TEST_P(DeuxMagasins, InsertionEnDoubleRefuseeSansRienEcrire) {
 }
 
 // The record step over each store: one row per case, the stored score (if
-// any) and the new round, with what must be announced and kept.
+// any) and the new round (counts the server accepts as a real round), with
+// what must be announced and kept.
 TEST_P(DeuxMagasins, EtapeRecord) {
     struct Cas {
         const char* pseudo;
         std::optional<double> stocke;
-        double nouveau;
+        long long hit, miss;
         bool record;
         double garde;
     };
     const Cas cas[] = {
-        {"premier", std::nullopt, 40.0, false, 40.0}, // a first round is never a record
-        {"négatif", std::nullopt, -0.1, false, -0.1},
-        {"battu", 36.54, 40.0, true, 40.0},
-        {"égal", 36.54, 36.54, false, 36.54},   // equal keeps the earlier round
-        {"moins", 36.54, 2.5, false, 36.54},
-        {"zéro", -0.1, -0.0, true, -0.0},       // -0.0 beats -0.1 ...
-        {"nul", 0.0, -0.0, false, 0.0},         // ... but not 0.0
+        {"premier", std::nullopt, 20, 0, false, 40.0}, // a first round is never a record
+        {"négatif", std::nullopt, 1, 4, false, -0.1},
+        {"battu", 36.54, 20, 0, true, 40.0},
+        {"égal", 36.54, 20, 3, false, 36.54},   // equal keeps the earlier round
+        {"moins", 36.54, 5, 0, false, 36.54},
+        {"zéro", -0.1, 0, 4, true, -0.0},       // -0.0 beats -0.1 ...
+        {"nul", 0.0, 0, 4, false, 0.0},         // ... but not 0.0
     };
     for (const Cas& c : cas)
         if (c.stocke)
             curseur.insertion_record(c.pseudo, 1, 1, 0.1, *c.stocke);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.pseudo);
-        EXPECT_EQ(etape_record(curseur, c.pseudo, 7, 2, 0.7, c.nouveau), c.record);
+        const double hps = calcul_hps(c.hit);
+        EXPECT_EQ(etape_record(curseur, c.pseudo, c.hit, c.miss, hps,
+                               calcul_score(c.hit, c.miss, hps)),
+                  c.record);
         const auto garde = curseur.requete_score(c.pseudo);
         ASSERT_TRUE(garde && std::holds_alternative<double>(*garde));
         EXPECT_EQ(std::get<double>(*garde), c.garde);
@@ -208,7 +213,24 @@ TEST_P(DeuxMagasins, EtapeRecord) {
         // The figures move with the score, or not at all.
         const bool nouveaux = !c.stocke || c.record;
         EXPECT_EQ(brut("SELECT ClicsRatés FROM players WHERE Pseudo = '" + std::string(c.pseudo) + "'"),
-                  (Lignes{{nouveaux ? "2" : "1"}}));
+                  (Lignes{{nouveaux ? std::to_string(c.miss) : "1"}}));
+    }
+}
+
+// A stored score that no round can beat or lose to (the file keeps an
+// infinity as SQLite reads 9e999; the server a NaN too) stops the step with
+// its reason instead of blocking the name without a word.
+TEST_P(DeuxMagasins, ScoreStockeNonFini) {
+    curseur.insertion_record("bloqué", 1, 0, 0.1, 0.1);
+    brut(std::string("UPDATE players SET Score = ") +
+         (GetParam() == Genre::fichier ? "9e999" : "'NaN'") + " WHERE Pseudo = 'bloqué'");
+    try {
+        etape_record(curseur, "bloqué", 20, 0, 2.0, 40.0);
+        ADD_FAILURE() << "pas d'erreur";
+    } catch (const ErreurClassement& e) {
+        EXPECT_NE(std::string(e.what()).find("le Score de 'bloqué' n'est pas un nombre fini : "),
+                  std::string::npos)
+            << e.what();
     }
 }
 

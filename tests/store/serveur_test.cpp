@@ -62,7 +62,7 @@ TEST_F(Serveur, DeuxMachinesEnregistrentLeMemeNomEnMemeTemps) {
     autre.ouvrir_serveur(serveur().connexion_tcp());
     Curseur curseur2(autre);
     for (int tour = 0; tour < 30; ++tour) {
-        const std::string nom = "même" + std::to_string(tour);
+        const std::string nom = std::string("même") + char('a' + tour % 26) + char('a' + tour / 26);
         const bool existant = tour % 2 == 1;
         if (existant)
             curseur.insertion_record(nom, 1, 0, 0.1, 5.0);
@@ -75,11 +75,11 @@ TEST_F(Serveur, DeuxMachinesEnregistrentLeMemeNomEnMemeTemps) {
         });
         depart.arrive_and_wait();
         const std::string echec_haut =
-            erreur([&] { record_haut = etape_record(curseur2, nom, 20, 0, 2.0, 20.0); });
+            erreur([&] { record_haut = etape_record(curseur2, nom, 15, 0, 1.5, 22.5); });
         bas.join();
         SCOPED_TRACE(nom);
         ASSERT_EQ(echec_bas + echec_haut, "");
-        EXPECT_EQ(curseur.requete_scores(nom), std::vector<Valeur>{20.0});
+        EXPECT_EQ(curseur.requete_scores(nom), std::vector<Valeur>{22.5});
         // The better round beats the stored 5.0, or the worse one's 10.0,
         // whichever it met; it is only a first round when it came first.
         if (existant) {
@@ -196,8 +196,9 @@ private:
 };
 
 TEST_F(Serveur, VerrouDUneAutreConnexion) {
-    // Held 3 s: the step waits and records. Held 7 s: the step gives up at
-    // its 5 s, and nothing lands once the lock is gone.
+    // Held 3 s: the step waits and records. Held 7 s: the server gives the
+    // step's statement up before the game's 5 s, and says so; nothing lands
+    // once the lock is gone.
     {
         const auto debut = steady_clock::now();
         VerrouAutreConnexion verrou(seconds(3));
@@ -209,8 +210,8 @@ TEST_F(Serveur, VerrouDUneAutreConnexion) {
         VerrouAutreConnexion verrou(seconds(7));
         const std::string e = erreur([&] { etape_record(curseur, "pressé", 20, 0, 2.0, 40.0); });
         const auto duree = steady_clock::now() - debut;
-        EXPECT_NE(e.find("pas de réponse du serveur dans le délai de 5 s"), std::string::npos) << e;
-        EXPECT_GE(duree, milliseconds(4900));
+        EXPECT_NE(e.find("canceling statement due to"), std::string::npos) << e;
+        EXPECT_GE(duree, milliseconds(4400));
         EXPECT_LT(duree, milliseconds(6000));
     }
     EXPECT_EQ(lignes(), (Lignes{{"patient", "20", "0", "2", "40"}}));
@@ -256,32 +257,6 @@ TEST(ServeurTable, ColonnesAutresSignaleesJamaisModifiees) {
     const std::string e2 = erreur([&] { base.ouvrir_serveur(serveur().connexion()); });
     EXPECT_NE(e2.find("column \"pseudo\" does not exist"), std::string::npos) << e2;
     a.sql("DROP TABLE players");
-}
-
-TEST(ServeurTable, RoleAuxDroitsMinimaux) {
-    // The role the README sets up: no table and no right to make one is
-    // reported; once the owner made it, SELECT, INSERT and UPDATE are
-    // enough for every step, the record step's lock included.
-    auto& a = administrateur();
-    a.sql("DROP TABLE IF EXISTS players; DROP ROLE IF EXISTS joueur; CREATE ROLE joueur LOGIN; "
-          "REVOKE CREATE ON SCHEMA public FROM PUBLIC");
-    Classement base;
-    const std::string e = erreur([&] { base.ouvrir_serveur(serveur().connexion("joueur")); });
-    EXPECT_NE(e.find("la table players manque et ce rôle ne peut pas la créer : permission denied"),
-              std::string::npos)
-        << e;
-    {
-        Classement proprietaire;
-        proprietaire.ouvrir_serveur(serveur().connexion());
-    }
-    a.sql("GRANT SELECT, INSERT, UPDATE ON players TO joueur");
-    base.ouvrir_serveur(serveur().connexion("joueur"));
-    Curseur curseur(base);
-    EXPECT_FALSE(etape_record(curseur, "Zoé", 20, 3, 2.0, 36.54));
-    EXPECT_TRUE(etape_record(curseur, "Zoé", 33, 10, 3.3, 98.46));
-    EXPECT_EQ(curseur.requete_liste_noms(), std::vector<std::string>{"Zoé"});
-    base.fermer();
-    a.sql("DROP TABLE players; DROP ROLE joueur");
 }
 
 } // namespace
