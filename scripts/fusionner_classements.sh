@@ -165,10 +165,13 @@ CREATE TEMP TABLE avant ON COMMIT DROP AS
 ANALYZE avant;
 
 -- A row just inserted has no deleting transaction yet (xmax 0); a row
--- replaced has this one.
+-- replaced has this one. A name whose stored score is already as good is
+-- not even tried: a stored score never goes down, and no row is deleted.
 WITH faits AS (
     INSERT INTO players AS p (pseudo, ciblestouchées, clicsratés, ciblesparsec, score)
-        SELECT pseudo, ciblestouchées, clicsratés, ciblesparsec, score FROM meilleurs
+        SELECT m.pseudo, m.ciblestouchées, m.clicsratés, m.ciblesparsec, m.score
+        FROM meilleurs m LEFT JOIN avant a ON a.pseudo = m.pseudo
+        WHERE a.pseudo IS NULL OR a.score < m.score
     ON CONFLICT (pseudo) DO UPDATE
         SET ciblestouchées = excluded.ciblestouchées, clicsratés = excluded.clicsratés,
             ciblesparsec = excluded.ciblesparsec, score = excluded.score
