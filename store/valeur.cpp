@@ -2,6 +2,7 @@
 #include "store/valeur.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -125,14 +126,27 @@ char* ecrire_hexa(char* p, const char* prefixe, unsigned valeur, int chiffres) {
 
 }  // namespace
 
+// The bytes written as they are whatever the quote: printable ASCII but the
+// backslash and the two quotes.
+constexpr auto tels_quels = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x7f; ++c) t[c] = c != '\\' && c != '\'' && c != '"';
+    return t;
+}();
+
 char* ecrire_echappe(char* p, std::string_view s, char guillemet) {
     const auto* o = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
     for (std::size_t i = 0; i < n;) {
+        // Runs of plain ASCII are copied whole: nearly every name is one.
+        std::size_t j = i;
+        while (j < n && tels_quels[o[j]]) ++j;
+        p = std::copy(s.data() + i, s.data() + j, p);
+        i = j;
+        if (i == n) break;
         const unsigned char c = o[i];
-        // Printable ASCII first: nearly every name is made of nothing else.
         if (c >= 0x20 && c < 0x7f) {
-            if (c == '\\' || (guillemet && c == static_cast<unsigned char>(guillemet))) *p++ = '\\';
+            if (c == '\\' || c == static_cast<unsigned char>(guillemet)) *p++ = '\\';
             *p++ = static_cast<char>(c);
             ++i;
             continue;
