@@ -19,6 +19,7 @@ read -r dossier port < <(bash "$src/tests/commun/serveur_pg.sh" creer $$)
 T=$(mktemp -d)
 trap 'bash "$src/tests/commun/serveur_pg.sh" detruire "$dossier"; rm -rf "$T"' EXIT
 export ZENTIRO_CLASSEMENT="host=$dossier port=$port dbname=zentiro user=postgres"
+export PGOPTIONS="-c client_min_messages=warning"
 sql() { psql "$ZENTIRO_CLASSEMENT" -X -qAt -v ON_ERROR_STOP=1 -c "$1"; }
 ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
 
