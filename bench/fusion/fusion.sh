@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The merge script against a table whose statistics were taken while it was
-# empty (ANALYZE, or autovacuum, on an emptied table), then filled without
-# new ones: the case where a planner that trusts them picks a nested loop
+# empty (ANALYZE, or autovacuum, on an emptied table: no row on its pages),
+# then filled again without new ones: the case where a planner that trusts them picks a nested loop
 # over the rows. For each size, a server table of N/2 names and a local file
 # of N rows (every server name with a better round, and as many new names)
 # merged once. Prints the merge's time beside the floor, the same rows only
@@ -27,8 +27,13 @@ premier=""
 for n in "${tailles[@]}"; do
     sql "DROP TABLE IF EXISTS players, plancher"
     psql "$ZENTIRO_CLASSEMENT" -X -q -f "$src/scripts/assets/classement_serveur.sql"
-    sql "ALTER TABLE players SET (autovacuum_enabled = false); ANALYZE players;
-         INSERT INTO players SELECT 'joueur' || i, 1, 0, 0.1, 1.0 FROM generate_series(1, $n / 2) i;
+    # Filled, emptied, analysed while empty (the statistics then say no
+    # row on as many pages), filled again.
+    sql "ALTER TABLE players SET (autovacuum_enabled = false)"
+    sql "INSERT INTO players SELECT 'joueur' || i, 1, 0, 0.1, 1.0 FROM generate_series(1, $n / 2) i"
+    sql "DELETE FROM players"
+    sql "ANALYZE players"
+    sql "INSERT INTO players SELECT 'joueur' || i, 1, 0, 0.1, 1.0 FROM generate_series(1, $n / 2) i;
          CREATE TABLE plancher (LIKE players)"
     rm -f "$T/local.db"
     sqlite3 "$T/local.db" <"$src/scripts/assets/classement.sql"
