@@ -71,7 +71,7 @@ essayer() {
     "$RENDRE"
     echo "$cas : fin du processus $ms ms après la demande de fermeture"
     grep -Eq "^Zentiro : $ligne\$" "$TRAVAIL/erreurs.txt" ||
-        echouer "$cas : aucune lecture n'attendait le fichier : $(cat "$TRAVAIL/erreurs.txt")"
+        echouer "$cas : aucune lecture n'attendait le classement : $(cat "$TRAVAIL/erreurs.txt")"
     sans_plantage "$cas"
     ((ms < LIMITE_FERMETURE_MS)) || echouer "$cas : $ms ms pour s'arrêter"
     find "$TRAVAIL" -mindepth 1 -delete
