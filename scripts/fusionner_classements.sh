@@ -77,7 +77,7 @@ for fichier in "$@"; do
         { echo "fusion : $fichier illisible" >&2; exit 1; }
     # The file's name, for the lines that name what was left out, goes to
     # the server as the hex of its bytes too.
-    fichiers+=(-v "f$rang=$(printf '%s' "$fichier" | od -An -tx1 -v | tr -d ' \n')")
+    fichiers+=(-v "f$rang=$(printf '%s' "$fichier" | od -An -tx1 -v | tr -d ' \n' | tr a-f A-F)")
     rang=$((rang + 1))
 done
 
@@ -103,9 +103,7 @@ CREATE FUNCTION pg_temp.utf8(h text) RETURNS boolean LANGUAGE sql IMMUTABLE STRI
                 '|F[1-3]([89AB][0-9A-F]){3}|F48[0-9A-F]([89AB][0-9A-F]){2})*$')
 $$;
 -- A name as a terminal may show it: backslash doubled, \n \r \t, other C0
--- controls and DEL as \xNN, C1 controls as \u0080 to \u009f. The look for
--- such a character is an expression the server writes into the query
--- itself, so the names that hold none, nearly all of them, cost no call.
+-- controls and DEL as \xNN, C1 controls as \u0080 to \u009f.
 CREATE FUNCTION pg_temp.echappe(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
     SELECT string_agg(CASE WHEN c = '\' THEN '\\'
                            WHEN c = E'\n' THEN '\n'
@@ -118,6 +116,9 @@ CREATE FUNCTION pg_temp.echappe(t text) RETURNS text LANGUAGE sql IMMUTABLE STRI
                            ELSE c END, '' ORDER BY n)
     FROM unnest(string_to_array(t, NULL)) WITH ORDINALITY AS x(c, n)
 $$;
+-- montre is one expression, which the server writes into each query that
+-- calls it: the names that hold no such character, nearly all of them, cost
+-- no call of echappe.
 CREATE FUNCTION pg_temp.montre(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
     SELECT CASE WHEN t ~ '[\x01-\x1f\x7f-\x9f\\]' THEN pg_temp.echappe(t) ELSE t END
 $$;

@@ -61,19 +61,22 @@ sortie=$(bash "$src/scripts/fusionner_classements.sh" "$T/a.db" "$T/b.db")
 # older form whose columns may hold NULL. A name holding a line "\." (the
 # end of COPY's text form), a quote and a comma (CSV's), an escape sequence
 # and a C1 control (CSI, U+009B) is merged whole; none of its control
-# characters reaches the output.
-sqlite3 "$T/c.db" 'CREATE TABLE players (Pseudo TEXT PRIMARY KEY, "CiblesTouchées" INTEGER,
+# characters reaches the output. The file's folder has an accented name,
+# shown as it is.
+mkdir "$T/é"
+C="$T/é/c.db"
+sqlite3 "$C" 'CREATE TABLE players (Pseudo TEXT PRIMARY KEY, "CiblesTouchées" INTEGER,
     "ClicsRatés" INTEGER, CiblesParSec REAL, Score)'
-sqlite3 "$T/c.db" "INSERT INTO players VALUES
+sqlite3 "$C" "INSERT INTO players VALUES
     ('nul', 1, 0, 0.1, NULL), ('texte', 1, 0, 0.1, '99999abc'), ('na', 1, 0, 'n/a', 5.0),
     ('demi', 2.5, 0, 0.1, 5.0), ('infini', 1, 0, 9e999, 5.0), ('blob', 1, 0, 0.1, x'3130'),
     (NULL, 1, 0, 0.1, 5.0), (CAST(x'6e0075' AS TEXT), 1, 0, 0.1, 5.0),
     (CAST(x'ff41' AS TEXT), 1, 0, 0.1, 5.0), ('entier', 3.0, 1, 2, 7), ('battu', 1, 1, 0.1, 99999.0),
     ('a' || char(10) || '\.' || char(10) || 'b\"\\,' || char(13, 9), 1, 0, 0.1, 1.5),
     (char(27) || ']0;titre' || char(7) || char(27) || '[2J' || char(155) || 'x', 1, 0, 0.1, 2.5)"
-sortie=$(bash "$src/scripts/fusionner_classements.sh" "$T/c.db")
+sortie=$(bash "$src/scripts/fusionner_classements.sh" "$C")
 echo "$sortie"
-attendu=$(sed "s|FICHIER|$T/c.db|" <<'FIN'
+attendu=$(sed "s|FICHIER|$C|" <<'FIN'
 écarté :  (FICHIER : Pseudo NULL)
 écarté : blob (FICHIER : Score n'est pas un nombre fini)
 écarté : demi (FICHIER : CiblesTouchées n'est pas un entier)
@@ -97,7 +100,7 @@ FIN
     echouer "entier : $(sql "SELECT * FROM players WHERE pseudo = 'entier'")"
 for score in 1.5 2.5; do
     [[ "$(sql "SELECT encode(convert_to(pseudo, 'UTF8'), 'hex') FROM players WHERE score = $score AND ciblestouchées = 1")" == \
-       "$(sqlite3 "$T/c.db" "SELECT lower(hex(Pseudo)) FROM players WHERE Score = $score")" ]] ||
+       "$(sqlite3 "$C" "SELECT lower(hex(Pseudo)) FROM players WHERE Score = $score")" ]] ||
         echouer "le nom de score $score n'a pas été versé entier"
 done
 ! printf '%s' "$sortie" | LC_ALL=C grep -q $'[\x01-\x1f\x7f]' || echouer "un caractère de contrôle a été écrit"
