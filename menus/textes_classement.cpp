@@ -315,7 +315,7 @@ public:
         // the slow way, value by value.
         std::size_t place = 4;
         for (int c = 0; c < int(TextesClassement::colonnes); ++c)
-            place += 2 + (ligne.genre(c) == LigneLue::Texte ? 2 + 2 * ligne.texte(c).size() : place_reel);
+            place += 2 + (ligne.genre(c) == LigneLue::Texte ? place_repr(ligne.texte(c).size()) : place_reel);
         char tampon[512];
         if (place > sizeof tampon) {
             ajouter_lentement(ligne);

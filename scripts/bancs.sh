@@ -32,6 +32,8 @@ echo "=== $b/bench/menus/menus_demarrage_bench" | tee -a "$sortie"
 unset QT_QPA_PLATFORM
 echo "=== démarrage vu de l'extérieur" | tee -a "$sortie"
 bash "$racine/bench/demarrage/demarrage.sh" "$b" "$racine/run" 2>&1 | grep -v XDG_RUNTIME | tee -a "$sortie"
+echo "=== fusion des classements (statistiques prises sur une table vide)" | tee -a "$sortie"
+bash "$racine/bench/fusion/fusion.sh" "$racine" 2>&1 | tee -a "$sortie"
 echo "=== fermeture" | tee -a "$sortie"
 bash "$racine/bench/fermeture/fermeture.sh" "$b/zentiro" "$b/tests/commun/fermer_fenetre" "$racine/run" | tee -a "$sortie"
 echo "=== mémoire" | tee -a "$sortie"

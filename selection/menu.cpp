@@ -179,7 +179,8 @@ void menu::Jouer_en_tant_que() {
     ui::placer(b_accept, 440, 380);
     ui::placer(b_retourmenu, 640, 380);
 
-    systeme::diag(nom);
+    // The name as stored, its control characters escaped.
+    systeme::diag(echapper(nom));
 }
 
 void menu::annulation() {

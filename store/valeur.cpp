@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/valeur.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -94,25 +96,103 @@ struct VersTexte {
 
 std::string texte(const Valeur& v) { return std::visit(VersTexte{}, v); }
 
-char* ecrire_repr_texte(char* p, std::string_view s) {
-    *p++ = '\'';
-    for (const char c : s) {
-        switch (c) {
-        case '\'': *p++ = '\\'; *p++ = '\''; break;
-        case '\\': *p++ = '\\'; *p++ = '\\'; break;
-        case '\n': *p++ = '\\'; *p++ = 'n'; break;
-        case '\r': *p++ = '\\'; *p++ = 'r'; break;
-        case '\t': *p++ = '\\'; *p++ = 't'; break;
-        default: *p++ = c;
+namespace {
+
+// The length of the well-formed UTF-8 sequence of more than one byte that
+// starts at o (n bytes left), or 0 when there is none: a stray continuation
+// byte, an overlong form, a surrogate, a code point past U+10FFFF, a
+// sequence cut short.
+std::size_t longueur_utf8(const unsigned char* o, std::size_t n) {
+    const auto suite = [&](std::size_t i, unsigned char bas = 0x80, unsigned char haut = 0xbf) {
+        return i < n && o[i] >= bas && o[i] <= haut;
+    };
+    const unsigned char c = o[0];
+    if (c >= 0xc2 && c <= 0xdf) return suite(1) ? 2 : 0;
+    if (c == 0xe0) return suite(1, 0xa0) && suite(2) ? 3 : 0;
+    if (c == 0xed) return suite(1, 0x80, 0x9f) && suite(2) ? 3 : 0;
+    if (c >= 0xe1 && c <= 0xef) return suite(1) && suite(2) ? 3 : 0;
+    if (c == 0xf0) return suite(1, 0x90) && suite(2) && suite(3) ? 4 : 0;
+    if (c >= 0xf1 && c <= 0xf3) return suite(1) && suite(2) && suite(3) ? 4 : 0;
+    if (c == 0xf4) return suite(1, 0x80, 0x8f) && suite(2) && suite(3) ? 4 : 0;
+    return 0;
+}
+
+char* ecrire_hexa(char* p, const char* prefixe, unsigned valeur, int chiffres) {
+    static constexpr char hexa[] = "0123456789abcdef";
+    while (*prefixe) *p++ = *prefixe++;
+    for (int i = chiffres - 1; i >= 0; --i) *p++ = hexa[(valeur >> (4 * i)) & 0xf];
+    return p;
+}
+
+}  // namespace
+
+// The bytes written as they are whatever the quote: printable ASCII but the
+// backslash and the two quotes.
+constexpr auto tels_quels = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x7f; ++c) t[c] = c != '\\' && c != '\'' && c != '"';
+    return t;
+}();
+
+char* ecrire_echappe(char* p, std::string_view s, char guillemet) {
+    const auto* o = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n;) {
+        // Runs of plain ASCII are copied whole: nearly every name is one.
+        std::size_t j = i;
+        while (j < n && tels_quels[o[j]]) ++j;
+        p = std::copy(s.data() + i, s.data() + j, p);
+        i = j;
+        if (i == n) break;
+        const unsigned char c = o[i];
+        if (c >= 0x20 && c < 0x7f) {
+            if (c == '\\' || c == static_cast<unsigned char>(guillemet)) *p++ = '\\';
+            *p++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            switch (c) {
+            case '\n': *p++ = '\\'; *p++ = 'n'; break;
+            case '\r': *p++ = '\\'; *p++ = 'r'; break;
+            case '\t': *p++ = '\\'; *p++ = 't'; break;
+            default: p = ecrire_hexa(p, "\\x", c, 2);
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t l = longueur_utf8(o + i, n - i);
+        if (l == 0) {
+            p = ecrire_hexa(p, "\\x", c, 2);
+            ++i;
+        } else if (c == 0xc2 && o[i + 1] < 0xa0) {
+            // U+0080 to U+009F: C2 then the code point's own byte.
+            p = ecrire_hexa(p, "\\u", o[i + 1], 4);
+            i += 2;
+        } else {
+            p = std::copy_n(s.data() + i, l, p);
+            i += l;
         }
     }
+    return p;
+}
+
+std::string echapper(std::string_view s) {
+    std::string r(place_echappe(s.size()), '\0');
+    r.resize(std::size_t(ecrire_echappe(r.data(), s) - r.data()));
+    return r;
+}
+
+char* ecrire_repr_texte(char* p, std::string_view s) {
+    *p++ = '\'';
+    p = ecrire_echappe(p, s, '\'');
     *p++ = '\'';
     return p;
 }
 
 void ajouter_repr_texte(std::string& sortie, std::string_view s) {
     const std::size_t avant = sortie.size();
-    sortie.resize(avant + 2 * s.size() + 2);
+    sortie.resize(avant + place_repr(s.size()));
     char* fin = ecrire_repr_texte(sortie.data() + avant, s);
     sortie.resize(std::size_t(fin - sortie.data()));
 }

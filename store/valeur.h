@@ -23,12 +23,26 @@ char* ecrire_reel(char* debut, double x);
 // NULL as the empty text.
 std::string texte(const Valeur& v);
 
-// The raw form for diagnostic prints: text in single quotes with quotes,
-// backslashes and line breaks escaped (so a print stays on one line), NULL
-// as None, numbers as texte() writes them.
+// The one form in which a text from the store (a name, above all) reaches
+// the game's outputs, so that it can never drive the terminal that shows
+// them: a backslash, and `guillemet` when one is given, behind a backslash;
+// line feed, carriage return and tab as \n, \r and \t; every other C0
+// control and DEL as \xNN; the C1 controls (U+0080 to U+009F) as \u0080 to
+// \u009f; every byte that is not part of valid UTF-8 as \xNN. Everything
+// else, accented letters included, as it is. Written at `debut`, which must
+// have room for place_echappe(s.size()) characters; returns the end.
+constexpr std::size_t place_echappe(std::size_t n) { return 4 * n; }
+char* ecrire_echappe(char* debut, std::string_view s, char guillemet = 0);
+// The same as a string, without quotes: a name printed on its own.
+std::string echapper(std::string_view s);
+
+// The raw form for diagnostic prints: text in single quotes, written by
+// ecrire_echappe with the quote escaped (so a print stays on one line and
+// holds no control character), NULL as None, numbers as texte() writes them.
 std::string repr(const Valeur& v);
 
 // repr of a text, appended to `sortie`; or written at `debut`, which must
-// have room for twice the text's length plus two, returning the end.
+// have room for place_repr(s.size()) characters, returning the end.
+constexpr std::size_t place_repr(std::size_t n) { return place_echappe(n) + 2; }
 void ajouter_repr_texte(std::string& sortie, std::string_view s);
 char* ecrire_repr_texte(char* debut, std::string_view s);

@@ -7,4 +7,5 @@ list(APPEND ZENTIRO_SOURCES
   systeme/entrees.cpp
   systeme/fermeture.cpp
   systeme/premiere_image.cpp
-  systeme/sortie.cpp)
+  systeme/sortie.cpp
+  systeme/veille_fermeture.cpp)

@@ -4,7 +4,10 @@
 # cluster: new names added, better rounds taking all four figures, equal or
 # worse ones and names absent from the files left alone, a name in two files
 # counted once with its best round, names with quotes kept as they are, -0.0
-# beating -0.1, and what was merged said.
+# beating -0.1, and what was merged said. Then rows whose figures are not
+# numbers or whose names are not text left out and named, names holding
+# "\." or control characters merged whole and shown escaped, and games
+# recording rounds while a merge runs.
 # Usage: fusion.sh SOURCE_DIR
 set -euo pipefail
 src=$1
@@ -54,4 +57,83 @@ serveur seul|3|0|0.3|0.9
 # Merging again changes nothing and says so.
 sortie=$(bash "$src/scripts/fusionner_classements.sh" "$T/a.db" "$T/b.db")
 [[ "$sortie" == "8 ligne(s) lue(s), 7 nom(s)" ]] || echouer "seconde fusion : $sortie"
+
+# --- Figures that are not numbers, names that are not text, in a file of an
+# older form whose columns may hold NULL. A name holding a line "\." (the
+# end of COPY's text form), a quote and a comma (CSV's), an escape sequence
+# and a C1 control (CSI, U+009B) is merged whole; none of its control
+# characters reaches the output. The file's folder has an accented name,
+# shown as it is.
+mkdir "$T/é"
+C="$T/é/c.db"
+sqlite3 "$C" 'CREATE TABLE players (Pseudo TEXT PRIMARY KEY, "CiblesTouchées" INTEGER,
+    "ClicsRatés" INTEGER, CiblesParSec REAL, Score)'
+sqlite3 "$C" "INSERT INTO players VALUES
+    ('nul', 1, 0, 0.1, NULL), ('texte', 1, 0, 0.1, '99999abc'), ('na', 1, 0, 'n/a', 5.0),
+    ('demi', 2.5, 0, 0.1, 5.0), ('infini', 1, 0, 9e999, 5.0), ('blob', 1, 0, 0.1, x'3130'),
+    (NULL, 1, 0, 0.1, 5.0), (CAST(x'6e0075' AS TEXT), 1, 0, 0.1, 5.0),
+    (CAST(x'ff41' AS TEXT), 1, 0, 0.1, 5.0), ('entier', 3.0, 1, 2, 7), ('battu', 1, 1, 0.1, 99999.0),
+    ('a' || char(10) || '\.' || char(10) || 'b\"\\,' || char(13, 9), 1, 0, 0.1, 1.5),
+    (char(27) || ']0;titre' || char(7) || char(27) || '[2J' || char(155) || 'x', 1, 0, 0.1, 2.5)"
+sortie=$(bash "$src/scripts/fusionner_classements.sh" "$C")
+echo "$sortie"
+attendu=$(sed "s|FICHIER|$C|" <<'FIN'
+écarté :  (FICHIER : Pseudo NULL)
+écarté : blob (FICHIER : Score n'est pas un nombre fini)
+écarté : demi (FICHIER : CiblesTouchées n'est pas un entier)
+écarté : infini (FICHIER : CiblesParSec n'est pas un nombre fini)
+écarté : n\x00u (FICHIER : Pseudo n'est pas du texte UTF-8 sans octet nul)
+écarté : na (FICHIER : CiblesParSec n'est pas un nombre fini)
+écarté : nul (FICHIER : Score n'est pas un nombre fini)
+écarté : texte (FICHIER : Score n'est pas un nombre fini)
+écarté : \xffA (FICHIER : Pseudo n'est pas du texte UTF-8 sans octet nul)
+meilleur : battu (98.46 -> 99999)
+nouveau : \x1b]0;titre\x07\x1b[2J\u009bx (2.5)
+nouveau : a\n\\.\nb"\\,\r\t (1.5)
+nouveau : entier (7)
+13 ligne(s) lue(s), 4 nom(s), 9 ligne(s) écartée(s)
+FIN
+)
+[[ "$sortie" == "$attendu" ]] || echouer "lignes écartées : $sortie"
+[[ -z "$(sql "SELECT 1 FROM players WHERE pseudo IN ('nul', 'texte', 'na', 'demi', 'infini', 'blob')")" ]] ||
+    echouer "une ligne écartée a été versée"
+[[ "$(sql "SELECT ciblestouchées || ' ' || score FROM players WHERE pseudo = 'entier'")" == "3 7" ]] ||
+    echouer "entier : $(sql "SELECT * FROM players WHERE pseudo = 'entier'")"
+for score in 1.5 2.5; do
+    [[ "$(sql "SELECT encode(convert_to(pseudo, 'UTF8'), 'hex') FROM players WHERE score = $score AND ciblestouchées = 1")" == \
+       "$(sqlite3 "$C" "SELECT lower(hex(Pseudo)) FROM players WHERE Score = $score")" ]] ||
+        echouer "le nom de score $score n'a pas été versé entier"
+done
+! printf '%s' "$sortie" | LC_ALL=C grep -q $'[\x01-\x1f\x7f]' || echouer "un caractère de contrôle a été écrit"
+! printf '%s' "$sortie" | grep -q $'\xc2\x9b' || echouer "un contrôle C1 a été écrit"
+
+# --- No table lock, and the record rule against rounds recorded meanwhile.
+# Another session holds an uncommitted better round for one of the names the
+# merge brings: the merge waits for that row alone. A round of a name the
+# merge does not bring is recorded at once meanwhile. Once the session
+# commits, its better round stays.
+sqlite3 "$T/d.db" <"$src/scripts/assets/classement.sql"
+sqlite3 "$T/d.db" "INSERT INTO players VALUES ('course', 1, 0, 0.1, 30.0), ('calme', 1, 0, 0.1, 3.0)"
+mkfifo "$T/session"
+psql "$ZENTIRO_CLASSEMENT" -X -qAt <"$T/session" >"$T/session.txt" 2>&1 &
+session=$!
+exec 7>"$T/session"
+echo "BEGIN; INSERT INTO players VALUES ('course', 9, 0, 0.9, 50.0); SELECT 'pris';" >&7
+for _ in $(seq 100); do grep -q pris "$T/session.txt" && break; sleep 0.05; done
+bash "$src/scripts/fusionner_classements.sh" "$T/d.db" >"$T/fusion.txt" &
+fusion=$!
+sleep 1
+kill -0 "$fusion" 2>/dev/null || echouer "la fusion n'a pas attendu la ligne tenue : $(cat "$T/fusion.txt")"
+PGOPTIONS='-c lock_timeout=2000' psql "$ZENTIRO_CLASSEMENT" -X -qAt -v ON_ERROR_STOP=1 \
+    -c "INSERT INTO players VALUES ('ailleurs', 1, 0, 0.1, 0.5)" ||
+    echouer "une manche d'un autre nom a attendu la fusion"
+echo "COMMIT;" >&7
+exec 7>&-
+wait "$session"
+wait "$fusion" || echouer "fusion pendant une session : $(cat "$T/fusion.txt")"
+[[ "$(cat "$T/fusion.txt")" == "nouveau : calme (3)
+2 ligne(s) lue(s), 2 nom(s)" ]] || echouer "fusion pendant une session : $(cat "$T/fusion.txt")"
+[[ "$(sql "SELECT score FROM players WHERE pseudo = 'course'")" == 50 ]] ||
+    echouer "la meilleure manche de la session a été remplacée"
+
 echo "fusion : ok"

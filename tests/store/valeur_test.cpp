@@ -97,4 +97,53 @@ TEST(Texte, ChaqueSorteDeValeur) {
     EXPECT_EQ(texte(Valeur{std::string("Zoé")}), "Zoé");
 }
 
+// What a name holds reaches a terminal only as printable text: each control
+// character and each byte outside valid UTF-8 comes out escaped, everything
+// else as it is.
+TEST(Echappement, FormesAttendues) {
+    using namespace std::string_literals;
+    struct Cas {
+        std::string nom;
+        const char* bare;
+        const char* entre_guillemets;
+    };
+    const Cas cas[] = {
+        {"zoé", "zoé", "'zoé'"},
+        {"", "", "''"},
+        {"O'Brien \\ x", "O'Brien \\\\ x", "'O\\'Brien \\\\ x'"},
+        {"a\nb\rc\td", "a\\nb\\rc\\td", "'a\\nb\\rc\\td'"},
+        // A terminal's escape sequence, a bell, a NUL, DEL.
+        {"\x1b[2J\x1b]0;titre\x07", "\\x1b[2J\\x1b]0;titre\\x07", "'\\x1b[2J\\x1b]0;titre\\x07'"},
+        {"a\0b"s, "a\\x00b", "'a\\x00b'"},
+        {"\x7f", "\\x7f", "'\\x7f'"},
+        // C1 controls as code points (CSI is U+009B), the letter after them kept.
+        {"\xc2\x9b" "31m\xc2\x80\xc2\x9f\xc2\xa0", "\\u009b31m\\u0080\\u009f\xc2\xa0",
+         "'\\u009b31m\\u0080\\u009f\xc2\xa0'"},
+        // Bytes outside UTF-8: a lone CSI byte, a stray continuation, a cut
+        // sequence, an overlong slash, a surrogate, past U+10FFFF.
+        {"\x9b" "1m", "\\x9b1m", "'\\x9b1m'"},
+        {"\x80\xe2\x82", "\\x80\\xe2\\x82", "'\\x80\\xe2\\x82'"},
+        {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80", "\\xc0\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80",
+         "'\\xc0\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80'"},
+        // Valid sequences of three and four bytes, at the edges.
+        {"\xe2\x82\xac\xef\xbf\xbf\xf0\x9f\x8e\xaf\xf4\x8f\xbf\xbf",
+         "\xe2\x82\xac\xef\xbf\xbf\xf0\x9f\x8e\xaf\xf4\x8f\xbf\xbf",
+         "'\xe2\x82\xac\xef\xbf\xbf\xf0\x9f\x8e\xaf\xf4\x8f\xbf\xbf'"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(echapper(c.nom), c.bare);
+        EXPECT_EQ(repr(Valeur{c.nom}), c.entre_guillemets);
+        // The room promised is enough for the worst bytes.
+        std::string place(place_repr(c.nom.size()), '#');
+        EXPECT_LE(ecrire_repr_texte(place.data(), c.nom) - place.data(),
+                  static_cast<std::ptrdiff_t>(place.size()));
+    }
+    // Whatever the bytes, nothing a terminal acts on is left.
+    std::string tout;
+    for (int b = 0; b < 256; ++b) tout += static_cast<char>(b);
+    const std::string sortie = repr(Valeur{tout + "\xc2\x85"});
+    for (const unsigned char c : sortie) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << int(c);
+    EXPECT_EQ(sortie.find("\xc2\x85"), std::string::npos);
+}
+
 } // namespace
