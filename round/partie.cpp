@@ -16,6 +16,8 @@
 
 #include <QLabel>
 
+#include <chrono>
+
 namespace {
 constexpr const char* police_nombres = "Arial 100";
 }  // namespace
@@ -34,6 +36,11 @@ void partie::démarage_partie() {
         ui::placer(nom_joueur, 0, 685);
     });
     if (!ok) return;
+    // The countdown keeps time from the moment its 3 is drawn: each number
+    // is due one second after the one before, whatever the steps took.
+    using horloge = std::chrono::steady_clock;
+    horloge::time_point debut{};
+    int k = 0;
     for (int n : {3, 2, 1}) {
         int id = 0;
         if (!ui::sur_ui([&] {
@@ -41,7 +48,11 @@ void partie::démarage_partie() {
                                          police_nombres, "#39a912");
             }))
             return;
-        if (!systeme::pause(rythme().seconde)) return;
+        const auto dessine = horloge::now();
+        if (k == 0) debut = dessine;
+        ++k;
+        const auto echeance = debut + k * rythme().seconde;
+        if (!systeme::pause_jusqu_a(fin_de_pause(echeance, dessine, rythme().seconde))) return;
         if (!ui::sur_ui([&] { canvas_cible->supprimer(id); })) return;
     }
     auto moi = shared_from_this();
@@ -51,19 +62,27 @@ void partie::démarage_partie() {
 }
 
 void partie::Timer(int compte) {
+    using horloge = std::chrono::steady_clock;
+    // The ticks keep time from the moment the first number is drawn, when
+    // play begins: tick k is due k ticks later, and the time-up 100 ticks
+    // later, however late any single step woke up or was drawn.
+    horloge::time_point debut{};
     int id = 0;
     for (int c = compte; c >= 1; --c) {
         // Removing one number and drawing the next are one step on the UI
         // thread: no frame shows an empty canvas between two ticks. The
-        // worker waits for that step before its pause starts, so it is kept
-        // short: the number's item is reused rather than made anew.
+        // number's item is reused rather than made anew, which keeps the
+        // step short.
         if (!ui::sur_ui([&] {
                 if (!id || !canvas_cible->remplacer_texte(id, QString::number(c)))
                     id = canvas_cible->texte(ui::centre_x, ui::centre_y, QString::number(c),
                                              police_nombres, "#fb8007");
             }))
             return;
-        if (!systeme::pause(rythme().tic)) return;
+        const auto dessine = horloge::now();
+        if (c == compte) debut = dessine;
+        const auto echeance = debut + (compte - c + 1) * rythme().tic;
+        if (!systeme::pause_jusqu_a(fin_de_pause(echeance, dessine, rythme().tic))) return;
     }
     // Time-up is one step on the UI thread, where presses are judged too, so
     // a press is judged wholly before it or ignored after it.

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A press on a drawn pixel of the target is judged the same way at every
-# scale of a high-density screen (QT_SCALE_FACTOR 1, 1.5 and 2): the
-# outermost drawn pixels of the right and bottom edges of the outline hit,
-# those of the left and top edges, drawn one pixel outside the target's
-# corners, miss.
+# scale of a high-density screen (QT_SCALE_FACTOR 1, 1.25, 1.5, 1.75 and 2):
+# the outermost wholly drawn pixels of the right and bottom edges of the
+# outline hit, those of the left and top edges, drawn one pixel outside the
+# target's corners, miss. Just beyond the right and bottom edges, a screen
+# pixel the outline covers in part is a hit only if the outline covers most
+# of it: at scale 1.5 it covers half of it, and its centre lies exactly on
+# the target's edge, which is outside.
 ECRAN=2600x1500x24
 source "$(dirname "$0")/commun.sh"
 demarrer_x
 
 echecs=0
-for echelle in 1 1.5 2; do
+for echelle in 1 1.25 1.5 1.75 2; do
     rm -rf "${TRAVAIL:?}"/*
     cp -a "$RUN/." "$TRAVAIL/"
     lancer_jeu QT_SCALE_FACTOR=$echelle "$BIN"
@@ -29,7 +32,7 @@ for echelle in 1 1.5 2; do
     touchees=0
     ratees=0
     capturer "$TRAVAIL/cible.png"
-    for bord in gauche droite haut bas; do
+    for bord in gauche droite haut bas droite_dehors bas_dehors; do
         read -r x y w h <<<"$(zone_couleur "$TRAVAIL/cible.png" "#d05e82")"
         [[ -n "${w:-}" ]] || echouer "$echelle : pas de cible"
         case $bord in
@@ -37,7 +40,16 @@ for echelle in 1 1.5 2; do
         droite) px=$((x + w - 1)); py=$((y + h / 2)); attendu=touchée ;;
         haut) px=$((x + w / 2)); py=$y; attendu=ratée ;;
         bas) px=$((x + w / 2)); py=$((y + h - 1)); attendu=touchée ;;
+        droite_dehors) px=$((x + w)); py=$((y + h / 2)) ;;
+        bas_dehors) px=$((x + w / 2)); py=$((y + h)) ;;
         esac
+        if [[ $bord == *_dehors ]]; then
+            # How much of the pixel the outline covers, from its red level
+            # between white (none) and the outline's colour (all of it);
+            # the outline only ever covers a quarter of a pixel at a time.
+            rouge=$(convert "$TRAVAIL/cible.png" -format "%[fx:int(255*p{$px,$py}.r+0.5)]" info:)
+            if (((255 - rouge) * 8 > (255 - 0xd0) * 5)); then attendu=touchée; else attendu=ratée; fi
+        fi
         # The game prints each judged press: "non" for a miss, the ticks
         # left for a hit.
         avant=$(wc -l <"$TRAVAIL/sortie.txt")

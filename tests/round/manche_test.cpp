@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <thread>
 
 using essai::attendre_que;
 
@@ -264,6 +265,26 @@ TEST_P(FermetureEnCours, PlusRienApresLaFermeture) {
 
 INSTANTIATE_TEST_SUITE_P(Etapes, FermetureEnCours,
                          ::testing::Values("2", "57", "TEMPS ÉCOULÉ"));
+
+TEST_F(Manche, DesPasLentsNAllongentPasLaManche) {
+    // Each tick's drawing takes half a tick, as on a machine busy with
+    // other work: the round still lasts its 100 ticks, the lateness of each
+    // step taken out of its own pause. Paused after each drawing instead,
+    // it would last half as long again.
+    rythme() = Rythme{std::chrono::milliseconds(30), std::chrono::milliseconds(20)};
+    std::chrono::steady_clock::time_point debut, fin;
+    canvas_cible->trace = [&](const QString& op) {
+        if (!op.startsWith('+') || op == "+TEMPS ÉCOULÉ") return;
+        const auto t = std::chrono::steady_clock::now();
+        if (op == "+100") debut = t;
+        if (op == "+0") fin = t;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    lancer_partie("bob");
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }, std::chrono::seconds(30)));
+    EXPECT_GE(fin - debut, std::chrono::milliseconds(2000));
+    EXPECT_LT(fin - debut, std::chrono::milliseconds(2500));
+}
 
 TEST_F(Manche, VraieDuree) {
     // One round at the real pace: the 100 ticks last at least 10 s.
