@@ -187,7 +187,7 @@ TEST(Sortie, ALaFinUneLigneEntiereOuRien) {
     // whenever the pipe is full. The reader is slow, and stopping comes
     // while the pipe is full: what the reader gets ends with a whole line.
     constexpr int nombre = 200;
-    constexpr std::size_t taille = 3 * PIPE_BUF + 100;
+    constexpr std::size_t taille = 2 * PIPE_BUF + 1000;
     for (int essai = 0; essai < 5; ++essai) {
         SCOPED_TRACE(essai);
         Tube t;
