@@ -36,8 +36,9 @@ void partie::démarage_partie() {
         ui::placer(nom_joueur, 0, 685);
     });
     if (!ok) return;
-    // The countdown keeps time from the moment its 3 is drawn: each number
-    // is due one second after the one before, whatever the steps took.
+    // The round keeps time from the moment its 3 is drawn: each number of
+    // the countdown is due one second after the one before, the first tick
+    // three seconds after the 3, whatever the steps took.
     using horloge = std::chrono::steady_clock;
     horloge::time_point debut{};
     int k = 0;
@@ -55,6 +56,7 @@ void partie::démarage_partie() {
         if (!systeme::pause_jusqu_a(fin_de_pause(echeance, dessine, rythme().seconde))) return;
         if (!ui::sur_ui([&] { canvas_cible->supprimer(id); })) return;
     }
+    depart_tics = debut + 3 * rythme().seconde;
     auto moi = shared_from_this();
     const int depart = sec;
     lancer_fil([moi, depart] { moi->Timer(depart); });
@@ -63,10 +65,10 @@ void partie::démarage_partie() {
 
 void partie::Timer(int compte) {
     using horloge = std::chrono::steady_clock;
-    // The ticks keep time from the moment the first number is drawn, when
-    // play begins: tick k is due k ticks later, and the time-up 100 ticks
-    // later, however late any single step woke up or was drawn.
-    horloge::time_point debut{};
+    // Tick k is due k ticks after the first, and the time-up 100 ticks
+    // after it, however late any single step woke up or was drawn: the
+    // round's own schedule, not the sum of its steps.
+    horloge::time_point debut = depart_tics;
     int id = 0;
     for (int c = compte; c >= 1; --c) {
         // Removing one number and drawing the next are one step on the UI
@@ -80,7 +82,7 @@ void partie::Timer(int compte) {
             }))
             return;
         const auto dessine = horloge::now();
-        if (c == compte) debut = dessine;
+        if (c == compte && debut == horloge::time_point{}) debut = dessine;
         const auto echeance = debut + (compte - c + 1) * rythme().tic;
         if (!systeme::pause_jusqu_a(fin_de_pause(echeance, dessine, rythme().tic))) return;
     }

@@ -8,7 +8,7 @@
 # round so that a busy moment of the machine weighs on all of them; first on
 # the machine as it is, then beside two busy loops (one per core) and a
 # client that grabs the whole screen without pause, as a screen recorder
-# does.
+# does (manche_chrono --capture).
 # Usage: horloge.sh MANCHE_CHRONO RUN_DIR ROUNDS NAME=BINARY [NAME=BINARY...]
 set -euo pipefail
 chrono=$(readlink -f "$1")
@@ -49,7 +49,13 @@ une_manche() {
     (cd "$dossier" && exec env SDL_AUDIODRIVER=dummy \
         DBUS_SESSION_BUS_ADDRESS="unix:path=$T/aucun-bus" "$bin" >/dev/null 2>&1) &
     JEU_PID=$!
-    fenetre=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zentiro$' | head -1)
+    fenetre=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zentiro$' | head -1 || true)
+    if [[ -z "$fenetre" ]]; then
+        kill -9 "$JEU_PID" 2>/dev/null || true
+        JEU_PID=""
+        echo "échec : pas de fenêtre"
+        return
+    fi
     eval "$(xdotool getwindowgeometry --shell "$fenetre" | grep -E '^[XY]=')"
     sleep 0.5
     xdotool mousemove --sync $((X + 150)) $((Y + 200)) click 1   # "Jouer"
@@ -79,14 +85,16 @@ passage() {
     echo "  (charge après : $(cut -d' ' -f1-3 /proc/loadavg))"
 }
 
-JEUX=("$@")
+# The games' paths, made absolute: each runs in a folder of its own.
+JEUX=()
+for jeu in "$@"; do JEUX+=("${jeu%%=*}=$(readlink -f "${jeu#*=}")"); done
 passage "machine telle quelle" | tee "$T/telle_quelle"
 
 for _ in 1 2; do
     sh -c 'while :; do :; done' &
     CHARGE+=($!)
 done
-(while :; do import -silent -window root xwd:- >/dev/null 2>&1 || true; done) &
+"$chrono" --capture &
 CHARGE+=($!)
 passage "deux boucles occupées et une capture d'écran sans pause" | tee "$T/chargee"
 arreter_charge

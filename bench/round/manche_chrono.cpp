@@ -7,16 +7,22 @@
 // millisecond plus one read.
 //
 //   manche_chrono WINDOW [LIMIT_S]
+//   manche_chrono --capture
 //
 // WINDOW is the game's window id. Waits at most LIMIT_S seconds (default
 // 60) for both edges. Prints "duree S rapport R lectures N pas_max_ms M":
 // the time between the edges, its ratio to 13 s, how many reads were made
 // and the longest gap between two reads (an edge can be late by that much).
+//
+// With --capture, reads the whole screen again and again without pause
+// until killed, as a screen recorder does: the load the round is timed
+// under, on the X server and the processor.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -44,20 +50,33 @@ bool montre(XImage* im, unsigned long couleur) {
     return false;
 }
 
+// Grabs the whole screen, over and over.
+[[noreturn]] void capturer(Display* ecran) {
+    const Window racine = DefaultRootWindow(ecran);
+    XWindowAttributes a;
+    XGetWindowAttributes(ecran, racine, &a);
+    for (;;) {
+        if (XImage* im = XGetImage(ecran, racine, 0, 0, unsigned(a.width), unsigned(a.height),
+                                   AllPlanes, ZPixmap))
+            XDestroyImage(im);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage : manche_chrono FENETRE [LIMITE_S]\n");
+        std::fprintf(stderr, "usage : manche_chrono FENETRE [LIMITE_S] | --capture\n");
         return 2;
     }
-    const Window fenetre = std::strtoul(argv[1], nullptr, 0);
-    const double limite = argc > 2 ? std::atof(argv[2]) : 60.0;
     Display* ecran = XOpenDisplay(nullptr);
     if (!ecran) {
         std::fprintf(stderr, "manche_chrono : pas d'écran X\n");
         return 2;
     }
+    if (std::strcmp(argv[1], "--capture") == 0) capturer(ecran);
+    const Window fenetre = std::strtoul(argv[1], nullptr, 0);
+    const double limite = argc > 2 ? std::atof(argv[2]) : 60.0;
     const double fin_limite = maintenant_s() + limite;
     double debut = 0, fin = 0, precedente = 0, pas_max = 0;
     long lectures = 0;
