@@ -38,7 +38,13 @@ void partie::démarage_partie() {
     if (!ok) return;
     // The round keeps time from the moment its 3 is drawn: each number of
     // the countdown is due one second after the one before, the first tick
-    // three seconds after the 3, whatever the steps took.
+    // three seconds after the 3, and each pause lasts until the next step
+    // is due. A step drawn late (a slow wake-up, a slow frame) so takes its
+    // lateness out of its own pause, and the round keeps its length. A step
+    // whose time has already come when the one before is drawn (the machine
+    // stalled) follows at once: each number is still drawn, in order, and a
+    // stall delays the steps around it, never the end of the round by more
+    // than itself.
     using horloge = std::chrono::steady_clock;
     horloge::time_point debut{};
     int k = 0;
@@ -49,11 +55,9 @@ void partie::démarage_partie() {
                                          police_nombres, "#39a912");
             }))
             return;
-        const auto dessine = horloge::now();
-        if (k == 0) debut = dessine;
+        if (k == 0) debut = horloge::now();
         ++k;
-        const auto echeance = debut + k * rythme().seconde;
-        if (!systeme::pause_jusqu_a(fin_de_pause(echeance, dessine, rythme().seconde))) return;
+        if (!systeme::pause_jusqu_a(debut + k * rythme().seconde)) return;
         if (!ui::sur_ui([&] { canvas_cible->supprimer(id); })) return;
     }
     depart_tics = debut + 3 * rythme().seconde;
@@ -81,10 +85,8 @@ void partie::Timer(int compte) {
                                              police_nombres, "#fb8007");
             }))
             return;
-        const auto dessine = horloge::now();
-        if (c == compte && debut == horloge::time_point{}) debut = dessine;
-        const auto echeance = debut + (compte - c + 1) * rythme().tic;
-        if (!systeme::pause_jusqu_a(fin_de_pause(echeance, dessine, rythme().tic))) return;
+        if (c == compte && debut == horloge::time_point{}) debut = horloge::now();
+        if (!systeme::pause_jusqu_a(debut + (compte - c + 1) * rythme().tic)) return;
     }
     // Time-up is one step on the UI thread, where presses are judged too, so
     // a press is judged wholly before it or ignored after it.

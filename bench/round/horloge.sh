@@ -9,8 +9,12 @@
 # the machine as it is, then beside two busy loops (one per core) and a
 # client that grabs the whole screen without pause, as a screen recorder
 # does (manche_chrono --capture).
+# Where allowed, the reader of the screen runs at a real-time priority, so
+# that the machine's load delays the game and not the reading of its frames.
 # Usage: horloge.sh MANCHE_CHRONO RUN_DIR ROUNDS NAME=BINARY [NAME=BINARY...]
 set -euo pipefail
+priorite=""
+if chrt -f 10 true 2>/dev/null; then priorite="chrt -f 10"; fi
 chrono=$(readlink -f "$1")
 run=$(readlink -f "$2")
 tours=$3
@@ -62,7 +66,7 @@ une_manche() {
     sleep 0.5
     xdotool mousemove --sync $((X + 235)) $((Y + 370)) click 1   # the name entry
     xdotool type --delay 30 "horloge"
-    "$chrono" "$fenetre" 60 >"$T/mesure" &
+    $priorite "$chrono" "$fenetre" 60 >"$T/mesure" &
     local chrono_pid=$!
     xdotool mousemove --sync $((X + 215)) $((Y + 488)) click 1   # "Valider"
     if wait "$chrono_pid"; then resultat=$(cat "$T/mesure"); else resultat="échec"; fi

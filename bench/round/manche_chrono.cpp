@@ -10,9 +10,12 @@
 //   manche_chrono --capture
 //
 // WINDOW is the game's window id. Waits at most LIMIT_S seconds (default
-// 60) for both edges. Prints "duree S rapport R lectures N pas_max_ms M":
-// the time between the edges, its ratio to 13 s, how many reads were made
-// and the longest gap between two reads (an edge can be late by that much).
+// 60) for both edges. Prints "duree S rapport R lectures N pas_max_ms M
+// incertitude_ms A B": the time between the edges, its ratio to 13 s, how
+// many reads were made, the longest gap between two reads, and for each
+// edge how long before its read the frame may have come (from the request
+// of the read before): a busy machine that holds the reader back shows
+// there.
 //
 // With --capture, reads the whole screen again and again without pause
 // until killed, as a screen recorder does: the load the round is timed
@@ -78,11 +81,16 @@ int main(int argc, char** argv) {
     const Window fenetre = std::strtoul(argv[1], nullptr, 0);
     const double limite = argc > 2 ? std::atof(argv[2]) : 60.0;
     const double fin_limite = maintenant_s() + limite;
-    double debut = 0, fin = 0, precedente = 0, pas_max = 0;
+    double debut = 0, fin = 0, precedente = 0, demande_precedente = 0, pas_max = 0;
+    double incertitude_debut = 0, incertitude_fin = 0;
     long lectures = 0;
+    // A countdown already up at the first read may have come at any time
+    // since the start.
+    demande_precedente = maintenant_s();
     timespec prochaine;
     clock_gettime(CLOCK_MONOTONIC, &prochaine);
     while (!fin) {
+        const double demande = maintenant_s();
         XImage* im = XGetImage(ecran, fenetre, gauche, haut, largeur, hauteur, AllPlanes, ZPixmap);
         const double t = maintenant_s();
         if (!im) {
@@ -92,8 +100,14 @@ int main(int argc, char** argv) {
         if (precedente && debut && t - precedente > pas_max) pas_max = t - precedente;
         precedente = t;
         ++lectures;
-        if (!debut && montre(im, vert)) debut = t;
-        else if (debut && montre(im, rouge)) fin = t;
+        if (!debut && montre(im, vert)) {
+            debut = t;
+            incertitude_debut = t - demande_precedente;
+        } else if (debut && montre(im, rouge)) {
+            fin = t;
+            incertitude_fin = t - demande_precedente;
+        }
+        demande_precedente = demande;
         XDestroyImage(im);
         if (t > fin_limite) {
             std::fprintf(stderr, "manche_chrono : %s jamais vu\n",
@@ -109,8 +123,9 @@ int main(int argc, char** argv) {
         }
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &prochaine, nullptr);
     }
-    std::printf("duree %.4f rapport %.5f lectures %ld pas_max_ms %.2f\n", fin - debut,
-                (fin - debut) / prevu_s, lectures, pas_max * 1e3);
+    std::printf("duree %.4f rapport %.5f lectures %ld pas_max_ms %.2f incertitude_ms %.2f %.2f\n",
+                fin - debut, (fin - debut) / prevu_s, lectures, pas_max * 1e3,
+                incertitude_debut * 1e3, incertitude_fin * 1e3);
     XCloseDisplay(ecran);
     return 0;
 }
