@@ -190,7 +190,9 @@ void Sortie::boucle() {
             std::string faite = faire();
             faite.push_back('\n');
             l.lock();
-            en_attente_ -= file_.front().estimation;
+            // Stopping may have counted the queue as lost meanwhile, the
+            // estimate with it.
+            en_attente_ -= std::min(en_attente_, file_.front().estimation);
             en_attente_ += faite.size();
             file_.front().estimation = 0;
             file_.front().texte = std::move(faite);
