@@ -32,6 +32,8 @@ echo "=== $b/bench/menus/menus_demarrage_bench" | tee -a "$sortie"
 unset QT_QPA_PLATFORM
 echo "=== démarrage vu de l'extérieur" | tee -a "$sortie"
 bash "$racine/bench/demarrage/demarrage.sh" "$b" "$racine/run" 2>&1 | grep -v XDG_RUNTIME | tee -a "$sortie"
+echo "=== horloge de la manche vue de l'extérieur" | tee -a "$sortie"
+bash "$racine/bench/round/horloge.sh" "$b/bench/round/manche_chrono" "$racine/run" 3 "jeu=$b/zentiro" | tee -a "$sortie"
 echo "=== fermeture" | tee -a "$sortie"
 bash "$racine/bench/fermeture/fermeture.sh" "$b/zentiro" "$b/tests/commun/fermer_fenetre" "$racine/run" | tee -a "$sortie"
 echo "=== mémoire" | tee -a "$sortie"
