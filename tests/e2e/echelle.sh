@@ -59,9 +59,15 @@ for echelle in 1 1.25 1.5 1.75 2; do
     }
     quatre_echelle=$(echo "$echelle * 4 / 1" | bc)
     lire_cible
-    # The presses that mostly miss come first: a miss leaves the target.
+    # The presses that mostly miss come first: a miss leaves the target. A
+    # hit just beyond the right (bottom) edge already shows that the
+    # outermost drawn pixels there hit: that edge is not pressed again, and
+    # the round keeps time for the presses left.
     bords=(gauche haut droite_dehors bas_dehors droite bas)
-    for bord in "${bords[@]}"; do
+    deja=""
+    for i in "${!bords[@]}"; do
+        bord=${bords[i]}
+        [[ " $deja " != *" $bord "* ]] || continue
         case $bord in
         gauche) px=$x; py=$((y + h / 2)); q=$(quarts "$avant_g") ;;
         haut) px=$((x + w / 2)); py=$y; q=$(quarts "$avant_h") ;;
@@ -93,8 +99,11 @@ for echelle in 1 1.25 1.5 1.75 2; do
         esac
         echo "échelle $echelle, bord $bord (pixel $px, $py de la cible $x $y $w×$h) : $verdict"
         [[ "$verdict" == "$attendu" ]] || { echo "  attendu : $attendu"; echecs=$((echecs + 1)); }
+        [[ $verdict != touchée || $bord != *_dehors ]] || deja+=" ${bord%_dehors}"
+        reste=0
+        for suivant in "${bords[@]:i+1}"; do [[ " $deja " == *" $suivant "* ]] || reste=1; done
         # A hit moves the target.
-        if [[ $verdict == touchée && $bord != "${bords[-1]}" ]]; then
+        if [[ $verdict == touchée && $reste == 1 ]]; then
             sleep 0.1
             # Only the right and bottom edges come after a hit, as a rule:
             # the place is enough.
