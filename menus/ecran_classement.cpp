@@ -77,7 +77,7 @@ std::shared_ptr<const TextesClassement> lire_classement() {
             cursor.parcourir_classement([&](const LigneLue& l) { lignes->ajouter(l); });
             lignes->terminer();
             std::shared_ptr<const TextesClassement> faites = std::move(lignes);
-            systeme::diag([faites] { return texte_diag(*faites); });
+            systeme::diag([faites] { return texte_diag(*faites); }, taille_diag(*faites));
             return faites;
         },
         "classement illisible (", ")");

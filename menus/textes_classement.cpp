@@ -372,12 +372,17 @@ private:
 
 }  // namespace
 
+std::size_t taille_diag(const TextesClassement& lignes) {
+    // What a row of the game's usually takes once written: the packed bytes
+    // twice over (a name, and each figure in its digits), and the
+    // separators.
+    return 2 * lignes.octets() + 12 * lignes.lignes() + 2;
+}
+
 std::string texte_diag(const TextesClassement& lignes) {
-    // Room for what a row of the game's usually takes once written, so a
-    // million rows are not copied again and again as the line grows: the
-    // packed bytes twice over (a name, and each figure in its digits), and
-    // the separators.
-    DiagClassement d(2 * lignes.octets() + 12 * lignes.lignes() + 2);
+    // Room reserved once, so a million rows are not copied again and again
+    // as the line grows.
+    DiagClassement d(taille_diag(lignes));
     lignes.parcourir([&](const TextesClassement::Ligne& l) { d.ajouter(l); });
     return std::move(d).fin();
 }

@@ -103,3 +103,7 @@ private:
 // value comes back from the packed rows exactly as it was read, so the line
 // is the one the fetched rows themselves would give.
 std::string texte_diag(const TextesClassement& lignes);
+// About the length of texte_diag()'s line for these rows, known without
+// making it: the room it reserves, and what the line counts for while it
+// waits to be made by the prints' writer.
+std::size_t taille_diag(const TextesClassement& lignes);

@@ -16,6 +16,8 @@
 
 #include <QLabel>
 
+#include <chrono>
+
 namespace {
 constexpr const char* police_nombres = "Arial 100";
 }  // namespace
@@ -34,6 +36,18 @@ void partie::démarage_partie() {
         ui::placer(nom_joueur, 0, 685);
     });
     if (!ok) return;
+    // The round keeps time from the moment its 3 is drawn: each number of
+    // the countdown is due one second after the one before, the first tick
+    // three seconds after the 3, and each pause lasts until the next step
+    // is due. A step drawn late (a slow wake-up, a slow frame) so takes its
+    // lateness out of its own pause, and the round keeps its length. A step
+    // whose time has already come when the one before is drawn (the machine
+    // stalled) follows at once: each number is still drawn, in order, and a
+    // stall delays the steps around it, never the end of the round by more
+    // than itself.
+    using horloge = std::chrono::steady_clock;
+    horloge::time_point debut{};
+    int k = 0;
     for (int n : {3, 2, 1}) {
         int id = 0;
         if (!ui::sur_ui([&] {
@@ -41,9 +55,12 @@ void partie::démarage_partie() {
                                          police_nombres, "#39a912");
             }))
             return;
-        if (!systeme::pause(rythme().seconde)) return;
+        if (k == 0) debut = horloge::now();
+        ++k;
+        if (!systeme::pause_jusqu_a(debut + k * rythme().seconde)) return;
         if (!ui::sur_ui([&] { canvas_cible->supprimer(id); })) return;
     }
+    depart_tics = debut + 3 * rythme().seconde;
     auto moi = shared_from_this();
     const int depart = sec;
     lancer_fil([moi, depart] { moi->Timer(depart); });
@@ -51,19 +68,25 @@ void partie::démarage_partie() {
 }
 
 void partie::Timer(int compte) {
+    using horloge = std::chrono::steady_clock;
+    // Tick k is due k ticks after the first, and the time-up 100 ticks
+    // after it, however late any single step woke up or was drawn: the
+    // round's own schedule, not the sum of its steps.
+    horloge::time_point debut = depart_tics;
     int id = 0;
     for (int c = compte; c >= 1; --c) {
         // Removing one number and drawing the next are one step on the UI
         // thread: no frame shows an empty canvas between two ticks. The
-        // worker waits for that step before its pause starts, so it is kept
-        // short: the number's item is reused rather than made anew.
+        // number's item is reused rather than made anew, which keeps the
+        // step short.
         if (!ui::sur_ui([&] {
                 if (!id || !canvas_cible->remplacer_texte(id, QString::number(c)))
                     id = canvas_cible->texte(ui::centre_x, ui::centre_y, QString::number(c),
                                              police_nombres, "#fb8007");
             }))
             return;
-        if (!systeme::pause(rythme().tic)) return;
+        if (c == compte && debut == horloge::time_point{}) debut = horloge::now();
+        if (!systeme::pause_jusqu_a(debut + (compte - c + 1) * rythme().tic)) return;
     }
     // Time-up is one step on the UI thread, where presses are judged too, so
     // a press is judged wholly before it or ignored after it.

@@ -5,6 +5,7 @@
 #include "round/cible.h"
 #include "round/journal.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,11 @@ public:
     int y1;
     int y2;
     JournalClics stats;
+    // When the first tick is due, on the monotonic clock: three seconds
+    // after the countdown's 3 was drawn. Set by the round thread before it
+    // starts the timer thread; left unset, the ticks count from their
+    // first drawing.
+    std::chrono::steady_clock::time_point depart_tics{};
 };
 
 // A fresh round for the name on a new round thread, not waited for. The

@@ -72,8 +72,8 @@ void diag(std::string ligne) {
     if (!vers_journal()) sortie_standard().ecrire(std::move(ligne));
 }
 
-void diag(std::function<std::string()> faire) {
-    if (!vers_journal()) sortie_standard().ecrire(std::move(faire));
+void diag(std::function<std::string()> faire, std::size_t estimation) {
+    if (!vers_journal()) sortie_standard().ecrire(std::move(faire), estimation);
 }
 
 void signaler(const std::string& texte) { sortie_erreur().ecrire("Zentiro : " + texte); }

@@ -7,6 +7,7 @@
 // outputs is written by a thread of its own (systeme/sortie.h), and whoever
 // prints goes on at once.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -19,8 +20,10 @@ namespace systeme {
 void diag(std::string ligne);
 // The same for a long line made by the writer's thread when its turn comes
 // (the title's ranking of a big store): the caller goes on at once. faire
-// must own, or share, whatever it reads.
-void diag(std::function<std::string()> faire);
+// must own, or share, whatever it reads. Until it is made, the line counts
+// toward the bound on what waits for a slow reader as `estimation` bytes:
+// about the line's length, which also covers what faire keeps to make it.
+void diag(std::function<std::string()> faire, std::size_t estimation);
 
 // First thing in main: a closed standard output must not kill the game.
 // Ignores SIGPIPE and puts /dev/null on any of descriptors 0, 1 and 2 that

@@ -25,6 +25,12 @@ bool pause(std::chrono::milliseconds duree) {
     return !e.reveil.wait_for(l, duree, [&] { return e.ferme; });
 }
 
+bool pause_jusqu_a(std::chrono::steady_clock::time_point echeance) {
+    auto& e = etat_fermeture();
+    std::unique_lock l(e.verrou);
+    return !e.reveil.wait_until(l, echeance, [&] { return e.ferme; });
+}
+
 // The socket cannot join the condition that the close signals, so the wait
 // is cut into slices of at most 10 ms with a look at the window in between:
 // a close is seen within one slice, and a socket that turns ready is seen at

@@ -29,6 +29,13 @@ bool ferme();
 // becomes, closed.
 bool pause(std::chrono::milliseconds d);
 
+// Sleeps on a worker thread until the deadline on the monotonic clock; a
+// deadline already passed returns at once. A worker that keeps a schedule
+// (the round's ticks) waits for each step's deadline rather than for a
+// length after the step, so a late wake-up delays one step, not the rest.
+// Returns false at once when the window is, or becomes, closed.
+bool pause_jusqu_a(std::chrono::steady_clock::time_point echeance);
+
 // Waits, on a worker's behalf or the UI thread's, up to d for the descriptor
 // fd to be readable (`lire`) or writable (`ecrire`). Returns true when it is,
 // false when d ran out; throws nothing. Ends at once, returning false, when

@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,9 +18,11 @@ namespace {
 // Writes of at most PIPE_BUF bytes to a pipe that poll finds writable never
 // block: the writer can always stop when asked.
 constexpr std::size_t morceau = PIPE_BUF;
-// How long stopping lets the writer finish what is writable at once (a
-// terminal, a file); only a descriptor stuck in the middle of a write (a
+// How long stopping lets the writer finish: a line begun is ended if the
+// reader makes room for it within fin_ligne, and the writer is then waited
+// for up to delai_fin; only a descriptor stuck in the middle of a write (a
 // terminal stopped by Ctrl+S) ever uses it all.
+constexpr auto fin_ligne = std::chrono::milliseconds(150);
 constexpr auto delai_fin = std::chrono::milliseconds(200);
 }  // namespace
 
@@ -48,13 +52,15 @@ void Sortie::ecrire(std::string ligne) {
     travail_.notify_one();
 }
 
-void Sortie::ecrire(std::function<std::string()> faire) {
+void Sortie::ecrire(std::function<std::string()> faire, std::size_t estimation) {
+    const std::size_t compte = estimation + 1;
     {
         std::lock_guard l(verrou_);
-        if (!perdue_ && !arret_ && en_attente_ < plafond) {
+        if (!perdue_ && !arret_ && (en_attente_ == 0 || en_attente_ + compte <= plafond)) {
             if (!fil_.joinable()) demarrer();
             if (!perdue_) {
-                file_.push_back({{}, std::move(faire)});
+                en_attente_ += compte;
+                file_.push_back({{}, std::move(faire), compte});
                 travail_.notify_one();
                 return;
             }
@@ -78,6 +84,7 @@ std::uint64_t Sortie::perdus() {
 
 void Sortie::arreter() {
     std::unique_lock l(verrou_);
+    if (!arret_) fin_arret_ = std::chrono::steady_clock::now() + fin_ligne;
     arret_ = true;
     if (!fil_.joinable()) return;
     travail_.notify_one();
@@ -104,7 +111,11 @@ void Sortie::compter_reste(std::unique_lock<std::mutex>& l, bool garder_tete) {
     std::vector<std::function<std::string()>> a_faire;
     // From the back: that leaves the front line where the writer reads it.
     while (file_.size() > (garder_tete ? 1u : 0u)) {
-        if (file_.back().faire) a_faire.push_back(std::move(file_.back().faire));
+        if (file_.back().faire) {
+            // Counted below as made, not as estimated.
+            en_attente_ -= file_.back().estimation;
+            a_faire.push_back(std::move(file_.back().faire));
+        }
         file_.pop_back();
     }
     perdus_ += en_attente_;
@@ -125,22 +136,44 @@ void Sortie::demarrer() {
     fil_ = std::thread([this] { boucle(); });
 }
 
-// Waits until the descriptor takes a write, or until woken to stop (then
-// only looks). True when a write will not block.
-bool Sortie::attendre_place(bool arret) {
+// Waits, at most delai_ms (-1: until woken to stop), until the descriptor
+// takes a write. True when a write will not block.
+bool Sortie::place_pour(int delai_ms) {
     pollfd p[2] = {{fd_, POLLOUT, 0}, {reveil_[0], POLLIN, 0}};
+    const int n = delai_ms < 0 ? 2 : 1;
     for (;;) {
-        const int n = poll(p, arret ? 1 : 2, arret ? 0 : -1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        const int prets = poll(p, nfds_t(n), delai_ms);
+        if (prets < 0 && errno == EINTR) continue;
+        if (prets <= 0) return false;
         if (p[0].revents) return true;
-        // Woken: empty the wake-up pipe and look once more, without waiting.
+        // Woken to stop: the wake-up pipe is emptied, the caller looks again.
         char tampon[16];
         while (::read(reveil_[0], tampon, sizeof tampon) > 0) {
         }
-        p[1].revents = 0;
-        arret = true;
+        return false;
     }
+}
+
+// Whether a line of n bytes not yet begun can be written whole without
+// waiting for the reader. A pipe tells how many bytes it holds and how many
+// it can hold, but it holds them in pages: what it holds may spread over one
+// page more than its size, and so may the line. Any other descriptor takes
+// the line if it takes a write at all (a file, a terminal).
+bool Sortie::tient_entiere(std::size_t n) const {
+    struct stat s{};
+    if (fstat(fd_, &s) == 0 && S_ISFIFO(s.st_mode)) {
+        const int capacite = fcntl(fd_, F_GETPIPE_SZ);
+        int dedans = 0;
+        const long page = sysconf(_SC_PAGESIZE);
+        if (capacite > 0 && page > 0 && ioctl(fd_, FIONREAD, &dedans) == 0 && dedans >= 0) {
+            const auto pages = [&](std::size_t octets) {
+                return (octets + std::size_t(page) - 1) / std::size_t(page) + 1;
+            };
+            return pages(std::size_t(dedans)) + pages(n) <= std::size_t(capacite) / std::size_t(page);
+        }
+    }
+    pollfd p{fd_, POLLOUT, 0};
+    return poll(&p, 1, 0) > 0;
 }
 
 void Sortie::boucle() {
@@ -157,16 +190,36 @@ void Sortie::boucle() {
             std::string faite = faire();
             faite.push_back('\n');
             l.lock();
+            // Stopping may have counted the queue as lost meanwhile, the
+            // estimate with it.
+            en_attente_ -= std::min(en_attente_, file_.front().estimation);
             en_attente_ += faite.size();
+            file_.front().estimation = 0;
             file_.front().texte = std::move(faite);
             continue;
         }
         const std::string& ligne = file_.front().texte;
         const char* debut = ligne.data() + ecrit_;
-        const std::size_t n = std::min(morceau, ligne.size() - ecrit_);
+        const std::size_t reste = ligne.size() - ecrit_;
+        const std::size_t n = std::min(morceau, reste);
         const bool arret = arret_;
+        const bool entamee = ecrit_ > 0;
+        const auto fin = fin_arret_;
         l.unlock();
-        const bool pret = attendre_place(arret);
+        // Running, the writer waits for room as long as it takes. Stopping,
+        // it begins no line that the descriptor cannot take whole at once,
+        // and ends the one begun if the reader makes room soon enough: a
+        // reader is never left with half a line.
+        bool pret;
+        if (!arret) {
+            pret = place_pour(-1);
+        } else if (!entamee) {
+            pret = tient_entiere(reste);
+        } else {
+            const auto d = std::chrono::ceil<std::chrono::milliseconds>(
+                fin - std::chrono::steady_clock::now());
+            pret = d.count() > 0 && place_pour(int(d.count()));
+        }
         ssize_t ecrits = -1;
         int erreur = 0;
         if (pret) {
@@ -188,11 +241,11 @@ void Sortie::boucle() {
             abandonner_ligne();
             if (erreur == EPIPE || erreur == EBADF) {
                 perdue_ = true;
-                while (!file_.empty()) abandonner_ligne();
+                compter_reste(l, false);
             }
             progres_.notify_all();
-        } else if (!pret && arret_) {
-            // No room and asked to stop: the rest stays unwritten.
+        } else if (!pret && arret) {
+            // No room, already stopping: the rest stays unwritten.
             break;
         }
     }

@@ -4,10 +4,12 @@
 // prints never waits for whoever reads.
 //
 // A line is queued and the caller goes on at once. While the reader lags,
-// lines wait in a bounded queue; once it is full, new lines are dropped
-// whole and counted. The lines that are written keep their order and never
-// mix. Stopping writes what the descriptor takes without waiting and counts
-// the rest as lost.
+// lines wait in a queue bounded in bytes, lines given made and lines still
+// to be made alike; once it is full, new lines are dropped whole and
+// counted. The lines that are written keep their order and never mix.
+// Stopping writes what the descriptor takes without waiting for a reader
+// that has stopped reading, a line whole or not at all, and counts the rest
+// as lost.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -37,9 +39,12 @@ public:
     // Queues the line and a newline, or drops both and counts them.
     void ecrire(std::string ligne);
     // The same for a line that this thread makes when its turn comes, for a
-    // long line whose making should not hold the caller up. It is queued
-    // while the queue has room; dropped, it is made there to be counted.
-    void ecrire(std::function<std::string()> faire);
+    // long line whose making should not hold the caller up. Until it is
+    // made it counts in the queue for `estimation` bytes (its newline left
+    // out), what it will take once made, as near as the caller can tell:
+    // what it keeps to make the line from waits in the queue too. Dropped,
+    // it is made there to be counted.
+    void ecrire(std::function<std::string()> faire, std::size_t estimation);
     // Waits, at most limite, until everything queued is written. True then.
     bool vider(std::chrono::milliseconds limite);
     // Bytes dropped or left unwritten so far.
@@ -50,7 +55,8 @@ public:
 
 private:
     void demarrer();
-    bool attendre_place(bool arret);
+    bool place_pour(int delai_ms);
+    bool tient_entiere(std::size_t n) const;
     void boucle();
     void abandonner_ligne();
     void compter_reste(std::unique_lock<std::mutex>& l, bool garder_tete);
@@ -59,19 +65,24 @@ private:
     std::mutex verrou_;
     std::condition_variable travail_;
     std::condition_variable progres_;
-    // A line not yet made has its maker and no text.
+    // A line not yet made has its maker, no text, and the bytes it counts
+    // for meanwhile.
     struct Ligne {
         std::string texte;
         std::function<std::string()> faire;
+        std::size_t estimation = 0;
     };
     std::deque<Ligne> file_;
     // Bytes of the front line already written.
     std::size_t ecrit_ = 0;
-    // Bytes queued and not yet written.
+    // Bytes queued and not yet written, the lines not yet made by their
+    // estimate.
     std::size_t en_attente_ = 0;
     std::uint64_t perdus_ = 0;
     bool perdue_ = false;
     bool arret_ = false;
+    // Once stopping: until when the writer may wait to end a line begun.
+    std::chrono::steady_clock::time_point fin_arret_;
     bool fini_ = false;
     int reveil_[2] = {-1, -1};
     std::thread fil_;

@@ -2,6 +2,7 @@
 #include "ui/canevas.h"
 
 #include "ui/couleurs.h"
+#include "ui/echelle.h"
 #include "ui/polices.h"
 
 #include <QGraphicsEllipseItem>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QTextLayout>
-#include <QtMath>
 
 namespace ui {
 
@@ -165,16 +165,21 @@ void Canevas::sur_clic(Clic gestionnaire) { clic_ = std::move(gestionnaire); }
 
 void Canevas::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && clic_) {
-        // The press is judged at the centre of the screen pixel pressed.
-        // Its corner, in logical pixels, falls on .5 for the right half of
-        // a logical pixel at scale 2. Rounded to the next pixel over, as
-        // the event's widget position already is, the outline's outermost
-        // pixels would miss at scale 2 while they hit at scale 1. The
-        // position in the window keeps the fraction; Qt rounds the widget's
-        // and the global one on their way to the widget.
-        const QPointF ici = viewport()->mapFrom(viewport()->window(), e->scenePosition());
-        const qreal demi = 0.5 / viewport()->devicePixelRatioF();
-        const QPointF p = mapToScene(QPoint(qFloor(ici.x() + demi), qFloor(ici.y() + demi)));
+        // The press is judged at the logical pixel that holds the centre
+        // of the screen pixel pressed (ui/echelle.h), so that the pixels
+        // drawn for a target's outline are judged alike at every scale.
+        // The position in the window keeps the fraction that Qt rounds off
+        // the widget's and the global one; the screen pixel is found again
+        // from it, and the rest is done in whole numbers.
+        const QWidget* fenetre = viewport()->window();
+        const double ratio = fenetre->devicePixelRatioF();
+        const Echelle echelle = echelle_de(ratio);
+        const QPoint origine = viewport()->mapTo(fenetre, QPoint(0, 0));
+        const auto logique = [&](double position, int decalage) {
+            return int(pixel_logique(pixel_ecran(position, ratio), echelle)) - decalage;
+        };
+        const QPointF p = mapToScene(QPoint(logique(e->scenePosition().x(), origine.x()),
+                                            logique(e->scenePosition().y(), origine.y())));
         // Copied first: a handler may install another one while it runs.
         Clic c = clic_;
         c(int(p.x()), int(p.y()));

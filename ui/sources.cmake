@@ -3,6 +3,7 @@
 list(APPEND ZENTIRO_SOURCES
   ui/canevas.cpp
   ui/couleurs.cpp
+  ui/echelle.cpp
   ui/polices.cpp
   ui/pont.cpp
   ui/style.cpp

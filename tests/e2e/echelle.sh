@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A press on a drawn pixel of the target is judged the same way at every
-# scale of a high-density screen (QT_SCALE_FACTOR 1, 1.5 and 2): the
-# outermost drawn pixels of the right and bottom edges of the outline hit,
-# those of the left and top edges, drawn one pixel outside the target's
-# corners, miss.
+# scale of a high-density screen (QT_SCALE_FACTOR 1, 1.25, 1.5, 1.75 and 2):
+# a screen pixel counts for the game's pixel that holds its centre. Pressed
+# here: the outermost wholly drawn pixels of the four edges of the outline,
+# and the pixels just beyond the right and bottom edges. The outline runs a
+# game's pixel on each side of the target's edges, so the right and bottom
+# ones hit; on the left and top, the outermost wholly drawn pixel lies
+# outside the target unless the pixel before it is drawn over three
+# quarters (at 1.25). Just beyond the right and bottom edges, a pixel the
+# outline covers in part hits only if the outline covers most of it: at 1.5
+# it covers half of it, and its centre lies exactly on the edge, outside.
 ECRAN=2600x1500x24
 source "$(dirname "$0")/commun.sh"
 demarrer_x
 
 echecs=0
-for echelle in 1 1.5 2; do
+for echelle in 1 1.25 1.5 1.75 2; do
     rm -rf "${TRAVAIL:?}"/*
     cp -a "$RUN/." "$TRAVAIL/"
     lancer_jeu QT_SCALE_FACTOR=$echelle "$BIN"
@@ -24,19 +30,57 @@ for echelle in 1 1.5 2; do
     cliquer_logique 235 370         # the name entry
     taper "echelle"
     cliquer_logique 215 488         # "Valider"
-    sleep 3.8
+    # The first target comes up 3 s later.
+    sleep 3.2
 
     touchees=0
     ratees=0
-    capturer "$TRAVAIL/cible.png"
-    for bord in gauche droite haut bas; do
-        read -r x y w h <<<"$(zone_couleur "$TRAVAIL/cible.png" "#d05e82")"
+    # How much, in quarters, the outline covers a screen pixel that it does
+    # not cover wholly, from the pixel's red level between white (none) and
+    # the outline's colour (all of it); it only ever covers whole quarters.
+    quarts() { echo $((((255 - $1) * 8 + 47) / 94)); }
+    # The picture, the target's place and the coverage of the pixels just
+    # before its left and top edges and just after its right and bottom
+    # ones; read again only once a hit has moved the target. Uncompressed
+    # pictures and one reading for the four pixels: the six presses then fit
+    # in the round on a busy machine too.
+    lire_cible() {
+        local essai
+        for essai in 1 2 3; do
+            capturer "$TRAVAIL/cible.miff"
+            read -r x y w h <<<"$(zone_couleur "$TRAVAIL/cible.miff" "#d05e82")"
+            [[ -z "${w:-}" ]] || break
+        done
         [[ -n "${w:-}" ]] || echouer "$echelle : pas de cible"
+        [[ "${1:-}" != place ]] || return 0
+        local X=$((ORIGINE_X + x)) Y=$((ORIGINE_Y + y)) mx=$((ORIGINE_X + x + w / 2)) my=$((ORIGINE_Y + y + h / 2))
+        read -r avant_g avant_h apres_d apres_b <<<"$(convert "$TRAVAIL/cible.miff" -format \
+            "%[fx:int(255*p{$((X - 1)),$my}.r+0.5)] %[fx:int(255*p{$mx,$((Y - 1))}.r+0.5)] %[fx:int(255*p{$((X + w)),$my}.r+0.5)] %[fx:int(255*p{$mx,$((Y + h))}.r+0.5)]" info:)"
+    }
+    quatre_echelle=$(echo "$echelle * 4 / 1" | bc)
+    lire_cible
+    # The presses that mostly miss come first: a miss leaves the target. A
+    # hit just beyond the right (bottom) edge already shows that the
+    # outermost drawn pixels there hit: that edge is not pressed again, and
+    # the round keeps time for the presses left.
+    bords=(gauche haut droite_dehors bas_dehors droite bas)
+    deja=""
+    for i in "${!bords[@]}"; do
+        bord=${bords[i]}
+        [[ " $deja " != *" $bord "* ]] || continue
         case $bord in
-        gauche) px=$x; py=$((y + h / 2)); attendu=ratée ;;
+        gauche) px=$x; py=$((y + h / 2)); q=$(quarts "$avant_g") ;;
+        haut) px=$((x + w / 2)); py=$y; q=$(quarts "$avant_h") ;;
         droite) px=$((x + w - 1)); py=$((y + h / 2)); attendu=touchée ;;
-        haut) px=$((x + w / 2)); py=$y; attendu=ratée ;;
         bas) px=$((x + w / 2)); py=$((y + h - 1)); attendu=touchée ;;
+        droite_dehors) px=$((x + w)); py=$((y + h / 2)); q=$(quarts "$apres_d") ;;
+        bas_dehors) px=$((x + w / 2)); py=$((y + h)); q=$(quarts "$apres_b") ;;
+        esac
+        case $bord in
+        # The target's edge lies a game's pixel inside the outline's outer
+        # edge: the pixel's centre reaches it when q/4 + 1/2 >= the scale.
+        gauche | haut) if ((q + 2 >= quatre_echelle)); then attendu=touchée; else attendu=ratée; fi ;;
+        *_dehors) if ((q >= 3)); then attendu=touchée; else attendu=ratée; fi ;;
         esac
         # The game prints each judged press: "non" for a miss, the ticks
         # left for a hit.
@@ -48,18 +92,23 @@ for echelle in 1 1.5 2; do
         done
         premiere=$(tail -n +$((avant + 1)) "$TRAVAIL/sortie.txt" | head -1)
         [[ -n "$premiere" ]] || echouer "$echelle : bord $bord : pression non jugée"
-        if [[ "$premiere" == non ]]; then
-            verdict=ratée
-            ratees=$((ratees + 1))
-        else
-            verdict=touchée
-            touchees=$((touchees + 1))
-            # A hit moves the target.
-            sleep 0.1
-            capturer "$TRAVAIL/cible.png"
-        fi
+        case $premiere in
+        non) verdict=ratée; ratees=$((ratees + 1)) ;;
+        100) verdict=touchée; touchees=$((touchees + 1)) ;;
+        *) echouer "$echelle : bord $bord : la manche était finie ($premiere)" ;;
+        esac
         echo "échelle $echelle, bord $bord (pixel $px, $py de la cible $x $y $w×$h) : $verdict"
         [[ "$verdict" == "$attendu" ]] || { echo "  attendu : $attendu"; echecs=$((echecs + 1)); }
+        [[ $verdict != touchée || $bord != *_dehors ]] || deja+=" ${bord%_dehors}"
+        reste=0
+        for suivant in "${bords[@]:i+1}"; do [[ " $deja " == *" $suivant "* ]] || reste=1; done
+        # A hit moves the target.
+        if [[ $verdict == touchée && $reste == 1 ]]; then
+            sleep 0.1
+            # Only the right and bottom edges come after a hit, as a rule:
+            # the place is enough.
+            case $bord in droite | bas) lire_cible place ;; *) lire_cible ;; esac
+        fi
     done
     # The store says the same once the round is over.
     for _ in $(seq 300); do

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <thread>
 
 using essai::attendre_que;
 
@@ -265,15 +266,42 @@ TEST_P(FermetureEnCours, PlusRienApresLaFermeture) {
 INSTANTIATE_TEST_SUITE_P(Etapes, FermetureEnCours,
                          ::testing::Values("2", "57", "TEMPS ÉCOULÉ"));
 
-TEST_F(Manche, VraieDuree) {
-    // One round at the real pace: the 100 ticks last at least 10 s.
-    rythme() = Rythme{};
+TEST_F(Manche, DesPasLentsNAllongentPasLaManche) {
+    // Each number's drawing takes half a tick, as on a machine busy with
+    // other work: from the 3 to the time-up the round still lasts its
+    // schedule, 3 countdown steps and 100 ticks, the lateness of each step
+    // taken out of its own pause. Paused after each drawing instead, it
+    // would last half as long again (3.12 s).
+    rythme() = Rythme{std::chrono::milliseconds(30), std::chrono::milliseconds(20)};
     std::chrono::steady_clock::time_point debut, fin;
     canvas_cible->trace = [&](const QString& op) {
-        if (op == "+100") debut = std::chrono::steady_clock::now();
-        if (op == "+0") fin = std::chrono::steady_clock::now();
+        if (!op.startsWith('+') || op == "+TEMPS ÉCOULÉ") return;
+        const auto t = std::chrono::steady_clock::now();
+        // The countdown's 3, not the tick's.
+        if (op == "+3" && debut == std::chrono::steady_clock::time_point{}) debut = t;
+        if (op == "+0") fin = t;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
     };
     lancer_partie("bob");
     ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }, std::chrono::seconds(30)));
-    EXPECT_GE(fin - debut, std::chrono::seconds(10));
+    EXPECT_GE(fin - debut, std::chrono::milliseconds(2090));
+    EXPECT_LT(fin - debut, std::chrono::milliseconds(2600));
+}
+
+TEST_F(Manche, VraieDuree) {
+    // One round at the real pace: time is never up before its schedule, 13 s
+    // after the countdown's 3 was drawn, and "TEMPS ÉCOULÉ" stands 1 s.
+    rythme() = Rythme{};
+    std::chrono::steady_clock::time_point debut, fin, efface;
+    canvas_cible->trace = [&](const QString& op) {
+        const auto t = std::chrono::steady_clock::now();
+        // The countdown's 3, not the tick's.
+        if (op == "+3" && debut == std::chrono::steady_clock::time_point{}) debut = t;
+        if (op == "+TEMPS ÉCOULÉ") fin = t;
+        if (op == "*" && fin != std::chrono::steady_clock::time_point{}) efface = t;
+    };
+    lancer_partie("bob");
+    ASSERT_TRUE(attendre_que([&] { return remis().size() == 1; }, std::chrono::seconds(30)));
+    EXPECT_GE(fin - debut, std::chrono::seconds(13));
+    EXPECT_GE(efface - fin, std::chrono::seconds(1));
 }

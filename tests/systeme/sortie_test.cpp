@@ -7,6 +7,7 @@
 #include "systeme/sortie.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,9 +64,10 @@ void ecrire_melange(systeme::Sortie& s, int i, std::size_t taille, std::atomic<i
     if (i % 3 != 0) return s.ecrire(ligne(i, taille));
     const auto appelant = std::this_thread::get_id();
     s.ecrire(std::function<std::string()>([=, &faites_ici] {
-        if (std::this_thread::get_id() == appelant) ++faites_ici;
-        return ligne(i, taille);
-    }));
+                 if (std::this_thread::get_id() == appelant) ++faites_ici;
+                 return ligne(i, taille);
+             }),
+             taille - 1);
 }
 
 struct Tube {
@@ -122,6 +125,95 @@ TEST(Sortie, LecteurLentRecoitToutDansLOrdre) {
     t.fd[1] = -1;
     lecteur.join();
     EXPECT_EQ(lignes_entieres_en_ordre(recu, taille), nombre);
+}
+
+// What a line to be made keeps until its turn: a snapshot of the rows it
+// is made from, as the title's ranking line keeps. Counts the live ones.
+struct Instantane {
+    static inline std::atomic<int> vivants{0};
+    std::string octets;
+    explicit Instantane(std::size_t n) : octets(n, 'r') { ++vivants; }
+    ~Instantane() { --vivants; }
+};
+
+std::size_t capacite_tube(int fd) { return std::size_t(fcntl(fd, F_GETPIPE_SZ)); }
+
+TEST(Sortie, LecteurArreteLaFileResteBorneeEnOctets) {
+    // A reader that stops reading, then comes back: what waited for it in
+    // the meantime is at most the bound, whatever kind of lines came (given
+    // made, made by the writer), and so is what the queue held meanwhile.
+    constexpr int nombre = 1000;
+    constexpr std::size_t taille = 10000;  // 10 MB in all, ten times the bound
+    for (const bool a_faire : {false, true}) {
+        SCOPED_TRACE(a_faire ? "lignes faites par l'écrivain" : "lignes données faites");
+        Tube t;
+        systeme::Sortie s(t.fd[1]);
+        for (int i = 0; i < nombre; ++i) {
+            if (!a_faire) {
+                s.ecrire(ligne(i, taille));
+                continue;
+            }
+            auto instantane = std::make_shared<const Instantane>(taille);
+            s.ecrire(std::function<std::string()>([instantane, i] {
+                         return ligne(i, instantane->octets.size());
+                     }),
+                     taille - 1);
+        }
+        // Kept in the queue: at most the bound, give or take the line the
+        // writer holds.
+        EXPECT_LE(std::size_t(Instantane::vivants.load()) * taille,
+                  systeme::Sortie::plafond + taille);
+        std::string recu;
+        std::thread lecteur([&] {
+            char tampon[65536];
+            for (ssize_t n; (n = read(t.fd[0], tampon, sizeof tampon)) > 0;)
+                recu.append(tampon, std::size_t(n));
+        });
+        EXPECT_TRUE(s.vider(std::chrono::seconds(20)));
+        s.arreter();
+        close(t.fd[1]);
+        t.fd[1] = -1;
+        lecteur.join();
+        EXPECT_EQ(Instantane::vivants, 0);
+        EXPECT_GT(recu.size(), 0u);
+        EXPECT_LE(recu.size(), systeme::Sortie::plafond + capacite_tube(t.fd[0]) + taille);
+        lignes_entieres_en_ordre(recu, taille);
+        EXPECT_EQ(recu.size() + s.perdus(), nombre * taille);
+    }
+}
+
+TEST(Sortie, ALaFinUneLigneEntiereOuRien) {
+    // Lines longer than one write to a pipe, so that a line is half written
+    // whenever the pipe is full. The reader is slow, and stopping comes
+    // while the pipe is full: what the reader gets ends with a whole line.
+    constexpr int nombre = 200;
+    constexpr std::size_t taille = 2 * PIPE_BUF + 1000;
+    for (int essai = 0; essai < 5; ++essai) {
+        SCOPED_TRACE(essai);
+        Tube t;
+        systeme::Sortie s(t.fd[1]);
+        for (int i = 0; i < nombre; ++i) s.ecrire(ligne(i, taille));
+        // Let the writer fill the pipe, then stop it while a reader starts
+        // to drain the pipe slowly, a small piece every millisecond.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 + 7 * essai));
+        std::string recu;
+        std::thread lecteur([&] {
+            char tampon[512];
+            for (ssize_t n; (n = read(t.fd[0], tampon, sizeof tampon)) > 0;) {
+                recu.append(tampon, std::size_t(n));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        s.arreter();
+        // The writer is done: closing our end lets the reader see the end.
+        close(t.fd[1]);
+        t.fd[1] = -1;
+        lecteur.join();
+        ASSERT_FALSE(recu.empty());
+        EXPECT_EQ(recu.back(), '\n') << "dernière ligne coupée";
+        lignes_entieres_en_ordre(recu, taille);
+        EXPECT_EQ(recu.size() + s.perdus(), nombre * taille);
+    }
 }
 
 TEST(Sortie, LecteurPartiToutEstPerduEtCompte) {
