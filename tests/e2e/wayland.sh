@@ -12,12 +12,21 @@ source "$(dirname "$0")/commun.sh"
 WESTON_PID=""
 trap '[[ -z "$WESTON_PID" ]] || kill "$WESTON_PID" 2>/dev/null || true; nettoyer' EXIT
 
-# A screen larger than weston's output: the pointer can wait outside it,
-# where weston draws no cursor over the game.
 ECRAN=1400x800x24 demarrer_x
-garer_pointeur() { xdotool mousemove --sync 1390 790; }
-# The game's 1280 x 720 from a screenshot of the whole screen.
-decouper() { convert "$1" -crop "1280x720+$ORIGINE_X+$ORIGINE_Y" +repage "$2"; }
+
+# The game's 1280 x 720 from a screenshot of the whole screen. Weston draws
+# its pointer into its output: the pointer waits on the output's last
+# pixel, where the arrow, drawn from its tip down and to the right, is cut
+# off but for a few pixels of the corner, which are left out of the
+# comparison (they show the title picture, no button, in both).
+decouper() {
+    convert "$1" -crop "1280x720+$ORIGINE_X+$ORIGINE_Y" +repage -fill black \
+        -draw 'rectangle 1272,712 1279,719' "$2"
+}
+
+# A runtime folder of the test's own, for both games and weston.
+export XDG_RUNTIME_DIR="$TRAVAIL/execution"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # --- The title under X11, for reference.
 demarrer_jeu
@@ -25,21 +34,19 @@ capturer "$TRAVAIL/ecran.png"
 decouper "$TRAVAIL/ecran.png" "$TRAVAIL/titre_x11.png"
 fermer_et_mesurer >/dev/null
 
-# --- Weston, with its own runtime folder and socket; kiosk-shell shows the
-# game's window alone, at the output's corner.
-export XDG_RUNTIME_DIR="$TRAVAIL/execution"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# --- Weston, with a socket of its own; kiosk-shell shows the game's window
+# alone, at the output's corner.
 weston --backend=x11-backend.so --use-pixman --width=1280 --height=720 --shell=kiosk-shell.so \
     --socket=zentiro-essai --idle-time=0 --no-config --log="$TRAVAIL/weston.txt" &
 WESTON_PID=$!
 for _ in $(seq 200); do [[ -S "$XDG_RUNTIME_DIR/zentiro-essai" ]] && break; sleep 0.05; done
 [[ -S "$XDG_RUNTIME_DIR/zentiro-essai" ]] || echouer "weston n'a pas démarré : $(tail -5 "$TRAVAIL/weston.txt")"
-sortie_weston=$(timeout 10 xdotool search --sync --name '^Weston Compositor' | head -1) ||
+sortie_weston=$(timeout 10 xdotool search --sync --class '^Weston Compositor$' | head -1) ||
     echouer "pas de fenêtre de weston"
 eval "$(xdotool getwindowgeometry --shell "$sortie_weston")"
 ORIGINE_X=$X
 ORIGINE_Y=$Y
-garer_pointeur
+xdotool mousemove --sync $((ORIGINE_X + 1279)) $((ORIGINE_Y + 719))
 
 # The game as a Wayland session starts it: no DISPLAY, so no X11 at all.
 (cd "$TRAVAIL" && exec env -u DISPLAY WAYLAND_DISPLAY=zentiro-essai XDG_SESSION_TYPE=wayland \
