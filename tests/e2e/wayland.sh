@@ -85,7 +85,7 @@ while :; do
     fi
     sleep 0.05
 done
-while [[ -z "$(lignes_base "SELECT 1 FROM players WHERE Pseudo = 'wayland'")" ]]; do
+while [[ -z "$(lignes_base "SELECT 1 FROM players WHERE Pseudo = 'wayland'" 2>/dev/null)" ]]; do
     (($(depuis_valide) < 20000)) || echouer "la manche n'est pas enregistrée"
     sleep 0.2
 done
