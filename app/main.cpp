@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/demarrage.h"
+#include "systeme/affichage.h"
 #include "systeme/bureau.h"
 #include "systeme/diag.h"
 #include "ui/style.h"
@@ -16,7 +17,9 @@ int main(int, char**) {
     char nom[] = "zentiro";
     char* arguments[] = {nom, nullptr};
     int nombre = 1;
+    systeme::surveiller_ouverture_affichage();
     QApplication app(nombre, arguments);
+    systeme::fin_ouverture_affichage();
     ui::fixer_apparence();
     return terminer_jeu(demarrer_jeu());
 }

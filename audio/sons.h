@@ -6,8 +6,10 @@
 // Any call is safe in any order and from any thread (the round thread plays
 // gmS while the UI thread may stop the music or shut everything down).
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+// The mixer's own header rather than a declaration of its types here: the
+// music's struct is named _Mix_Music up to SDL2_mixer 2.6 and Mix_Music
+// from 2.8 on (Debian 13).
+#include <SDL_mixer.h>
 
 // Starts SDL audio, opens the mixer, loads Audio/music.mp3 then
 // Audio/gmSound.wav (relative to the working directory), and returns when

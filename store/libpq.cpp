@@ -7,7 +7,10 @@ ZENTIRO_FONCTIONS_PQ(ZENTIRO_DEFINIR_FONCTION)
 
 namespace {
 
-bool trouver(std::string& raison) {
+// Only a shared leaderboard needs it: a package merely suggests it.
+ZENTIRO_NOTE_DLOPEN(note_pq, R"([{"feature":"shared-leaderboard","description":"Leaderboard shared on a PostgreSQL server","priority":"suggested","soname":["libpq.so.5"]}])")
+
+bool trouver(const std::vector<void*>& poignees, std::string& raison) {
     ZENTIRO_FONCTIONS_PQ(ZENTIRO_TROUVER_FONCTION)
     return true;
 }

@@ -5,19 +5,30 @@
 
 namespace systeme {
 
-void* fonction_chargee(const char* nom) { return dlsym(RTLD_DEFAULT, nom); }
+void* fonction_chargee(const std::vector<void*>& poignees, const char* nom) {
+    for (void* poignee : poignees)
+        if (void* fonction = dlsym(poignee, nom)) return fonction;
+    return nullptr;
+}
 
 bool charger_une_fois(Chargement& c, std::initializer_list<const char*> noms,
-                      bool (*trouver)(std::string& raison), std::string& erreur) {
+                      bool (*trouver)(const std::vector<void*>& poignees, std::string& raison),
+                      std::string& erreur) {
     std::call_once(c.fait, [&] {
         // Never closed: what a library starts (the mixer's threads, a
-        // connection's buffers) may outlive any caller.
-        for (const char* nom : noms)
-            if (!dlopen(nom, RTLD_NOW | RTLD_GLOBAL)) {
+        // connection's buffers) may outlive any caller. RTLD_LOCAL: a
+        // library that needs another one (SDL2_mixer needs SDL2) finds it
+        // through its own dependencies, not through the process's
+        // namespace.
+        for (const char* nom : noms) {
+            void* poignee = dlopen(nom, RTLD_NOW | RTLD_LOCAL);
+            if (!poignee) {
                 c.raison = dlerror();
                 return;
             }
-        c.reussi = trouver(c.raison);
+            c.poignees.push_back(poignee);
+        }
+        c.reussi = trouver(c.poignees, c.raison);
     });
     if (!c.reussi) erreur = c.raison;
     return c.reussi;

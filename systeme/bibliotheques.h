@@ -8,39 +8,71 @@
 // ZENTIRO_DEFINIR_FONCTION, and finds them with ZENTIRO_TROUVER_FONCTION in
 // the function it gives charger_une_fois. Each is then reached as
 // part::name, with the library's own type.
+//
+// Each library keeps a handle of its own and its functions are looked up on
+// it: nothing is added to the process's global namespace, so the twenty
+// libraries libpq brings along never take part in another lookup, and two
+// parts never see each other's functions. The part also says, with
+// ZENTIRO_NOTE_DLOPEN, which libraries it loads: packaging tools read that
+// from the program (readelf -n) as they read the libraries it links.
+#include <cstdint>
 #include <initializer_list>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #define ZENTIRO_DECLARER_FONCTION(nom) extern decltype(&::nom) nom;
 #define ZENTIRO_DEFINIR_FONCTION(nom) decltype(&::nom) nom = nullptr;
-// Inside a function bool(std::string& raison).
-#define ZENTIRO_TROUVER_FONCTION(nom)                                       \
-    nom = reinterpret_cast<decltype(&::nom)>(::systeme::fonction_chargee(#nom)); \
-    if (!nom) {                                                             \
-        raison = std::string(#nom) + " introuvable";                        \
-        return false;                                                       \
+// Inside a function bool(const std::vector<void*>& poignees, std::string& raison).
+#define ZENTIRO_TROUVER_FONCTION(nom)                                                   \
+    nom = reinterpret_cast<decltype(&::nom)>(::systeme::fonction_chargee(poignees, #nom)); \
+    if (!nom) {                                                                         \
+        raison = std::string(#nom) + " introuvable";                                    \
+        return false;                                                                   \
     }
+
+// The libraries a part loads, as an ELF note of the program: the "FDO"
+// owner's type 0x407c0c0a, whose text is a JSON list of
+// {"feature", "description", "priority", "soname": [...]} objects, the form
+// distributions read to give such libraries their package relations. At
+// namespace scope, once per name, in the file that loads the libraries.
+#define ZENTIRO_NOTE_DLOPEN(nom, json)                                         \
+    [[gnu::used, gnu::section(".note.dlopen"), gnu::aligned(4)]] constexpr \
+        ::systeme::NoteDlopen<sizeof(json)> nom{4, ::systeme::arrondi4(sizeof(json)), 0x407c0c0a, "FDO", json};
 
 namespace systeme {
 
-// The address of a function of the libraries loaded so far, or null.
-void* fonction_chargee(const char* nom);
+constexpr std::uint32_t arrondi4(std::size_t n) { return static_cast<std::uint32_t>((n + 3) / 4 * 4); }
+
+// An ELF note as the link editor lays it out: sizes, type, owner, then the
+// text, each padded to four bytes.
+template <std::size_t N>
+struct NoteDlopen {
+    std::uint32_t taille_proprietaire, taille_texte, type;
+    char proprietaire[4];
+    char texte[arrondi4(N)];
+};
+
+// The address of function nom of the libraries opened, looked up on each
+// handle in turn (and so in that library and those it needs), or null.
+void* fonction_chargee(const std::vector<void*>& poignees, const char* nom);
 
 // One part's loading: done once, its answer kept.
 struct Chargement {
     std::once_flag fait;
     bool reussi = false;
     std::string raison;
+    std::vector<void*> poignees;
 };
 
 // Loads the libraries named (the sonames the Debian packages install, the
-// ones a link would name), in this order and for good, then runs trouver,
-// which fills the part's function pointers. All of it once, whatever the
-// thread and however many callers come at once; later calls give the first
-// answer. False, with the loader's reason in erreur, when a library or a
-// function is missing.
+// ones a link would name), in this order and for good, each on a handle of
+// its own, then runs trouver with those handles, which fills the part's
+// function pointers. All of it once, whatever the thread and however many
+// callers come at once; later calls give the first answer. False, with the
+// loader's reason in erreur, when a library or a function is missing.
 bool charger_une_fois(Chargement& c, std::initializer_list<const char*> noms,
-                      bool (*trouver)(std::string& raison), std::string& erreur);
+                      bool (*trouver)(const std::vector<void*>& poignees, std::string& raison),
+                      std::string& erreur);
 
 }  // namespace systeme

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sources of systeme/, appended to the core library.
 list(APPEND ZENTIRO_SOURCES
+  systeme/affichage.cpp
   systeme/bibliotheques.cpp
   systeme/bureau.cpp
   systeme/diag.cpp

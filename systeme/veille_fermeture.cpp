@@ -28,7 +28,11 @@ ZENTIRO_FONCTIONS_X(ZENTIRO_DEFINIR_FONCTION)
 
 namespace {
 
-bool trouver(std::string& raison) {
+ZENTIRO_NOTE_DLOPEN(note_x11, R"([{"feature":"close-watch","description":"Window manager's close seen while the game waits on its store","priority":"recommended","soname":["libX11.so.6"]}])")
+ZENTIRO_NOTE_DLOPEN(note_xtst, R"([{"feature":"close-watch","description":"Window manager's close seen while the game waits on its store","priority":"recommended","soname":["libXtst.so.6"]}])")
+
+// Xlib's functions are found on libX11's handle, RECORD's on libXtst's.
+bool trouver(const std::vector<void*>& poignees, std::string& raison) {
     ZENTIRO_FONCTIONS_X(ZENTIRO_TROUVER_FONCTION)
     return true;
 }

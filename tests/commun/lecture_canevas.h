@@ -13,6 +13,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QLineF>
+#include <QList>
 #include <QPen>
 #include <QRectF>
 
@@ -20,6 +21,16 @@
 #include <vector>
 
 namespace essai {
+
+// Every canvas under parent. ui::Canevas has no Q_OBJECT of its own, which
+// findChildren asks of the type it is given from Qt 6.8 on (Debian 13):
+// the views are found, then cast.
+inline QList<ui::Canevas*> canevas_sous(const QObject* parent) {
+    QList<ui::Canevas*> trouves;
+    for (QGraphicsView* v : parent->findChildren<QGraphicsView*>())
+        if (auto* c = dynamic_cast<ui::Canevas*>(v)) trouves << c;
+    return trouves;
+}
 
 struct Element {
     enum Genre { Texte, Rectangle, Ovale, Ligne } genre;

@@ -3,16 +3,42 @@
 // A throwaway PostgreSQL cluster for one test program (serveur_pg.sh makes
 // it), and a plain libpq connection of the test's own to stage tables, locks
 // and rows the way another program would.
+#include <arpa/inet.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// Why a TCP connection to 127.0.0.1 cannot be made here, or "" when it can.
+// A build in a network namespace of its own may have its loopback down:
+// every connection to it then fails with "Network is unreachable", and
+// the tests that need one say they are skipped rather than fail.
+inline std::string boucle_locale_injoignable() {
+    const int ecoute = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    std::string raison;
+    if (ecoute == -1 || client == -1 || bind(ecoute, reinterpret_cast<sockaddr*>(&a), n) != 0 ||
+        listen(ecoute, 1) != 0 || getsockname(ecoute, reinterpret_cast<sockaddr*>(&a), &n) != 0 ||
+        connect(client, reinterpret_cast<sockaddr*>(&a), n) != 0)
+        raison = std::string("127.0.0.1 injoignable en TCP : ") + std::strerror(errno);
+    if (ecoute != -1) close(ecoute);
+    if (client != -1) close(client);
+    return raison;
+}
 
 class ServeurEssai {
 public:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A throwaway PostgreSQL 15 cluster for the tests and the benchmarks, in a
+# A throwaway PostgreSQL cluster for the tests and the benchmarks, in a
 # folder of its own under /tmp, listening on a Unix socket in that folder and
 # on a free loopback port. Nothing here needs a server already running.
 #
@@ -17,7 +17,16 @@
 #                              however it ended, the cluster is destroyed.
 #   serveur_pg.sh demarrer FOLDER | arreter FOLDER | detruire FOLDER
 set -euo pipefail
-bin=/usr/lib/postgresql/15/bin
+# The server's programs, from the newest server installed: Debian puts each
+# major version's under /usr/lib/postgresql/VERSION/bin (15 on Debian 12,
+# 17 on Debian 13), and the package's build dependency brings the release's
+# own. pg_config would name the client library's version, not the server's.
+bin=$(ls -d /usr/lib/postgresql/*/bin/initdb 2>/dev/null | sort -V | tail -n 1)
+bin=${bin%/initdb}
+if [[ -z "$bin" ]]; then
+    echo "serveur_pg.sh : aucun serveur PostgreSQL installé (/usr/lib/postgresql/*/bin/initdb)" >&2
+    exit 1
+fi
 
 comme_serveur() {
     if [[ $(id -u) -eq 0 ]]; then

@@ -5,7 +5,8 @@
 # private X server where a listener plays the desktop's launcher:
 # - started from the desktop (standard error is no terminal), each way the
 #   start can end early (no player folder, a copy that fails, a store that
-#   cannot be opened) gives the stderr line, one notification carrying that
+#   cannot be opened, a leaderboard setting that is no file, no display
+#   that opens) gives the stderr line, one notification carrying that
 #   line and the advice, and the end of the X11 start-up feedback;
 # - started in a terminal, the same failure gives the line and nothing else;
 # - a start that opens the window ends the feedback and notifies nothing.
@@ -68,22 +69,30 @@ touch "$T/fichier"
 mkdir -p "$T/abimee/zentiro"
 cp -r "$DONNEES/." "$T/abimee/zentiro/"
 echo "pas une base" >"$T/abimee/zentiro/ClassementDesJoueurs.db"
+# A leaderboard setting that is a FIFO, and a display that cannot be
+# opened (the session names a Wayland socket that is not there) come the
+# same way. The fourth field is what the case adds to the environment.
+mkdir -p "$T/reglage/zentiro" "$T/affichage/zentiro"
+mkfifo "$T/reglage/zentiro/classement"
+cp -r "$DONNEES/." "$T/affichage/zentiro/"
 cas=(
-    "dossier impossible à créer|$T/fichier|^Zentiro : dossier du joueur impossible à créer : $T/fichier/zentiro\$"
-    "copie interrompue|$T/plein|^Zentiro : copie impossible de .* dans $T/plein/zentiro\$"
-    "base illisible|$T/abimee|^Zentiro : ClassementDesJoueurs.db : file is not a database\$"
+    "dossier impossible à créer|$T/fichier|^Zentiro : dossier du joueur impossible à créer : $T/fichier/zentiro\$|"
+    "copie interrompue|$T/plein|^Zentiro : copie impossible de .* dans $T/plein/zentiro\$|"
+    "base illisible|$T/abimee|^Zentiro : ClassementDesJoueurs.db : file is not a database\$|"
+    "réglage du classement en FIFO|$T/fifo|^Zentiro : réglage du classement illisible .*: $T/reglage/zentiro/classement\$|XDG_CONFIG_HOME=$T/reglage"
+    "aucun affichage|$T/affichage|^Zentiro : aucun affichage n'a pu être ouvert : .*wl_display|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=zentiro-absent"
 )
 lancer() { bash -c 'ulimit -f 100; trap "" XFSZ; exec "$0"' "$LANCEUR"; }
 numero=0
 for c in "${cas[@]}"; do
-    IFS='|' read -r nom xdg motif <<<"$c"
+    IFS='|' read -r nom xdg motif en_plus <<<"$c"
     numero=$((numero + 1))
 
     # From the desktop: stderr goes to a file, as to a session's log.
     avant=$(avis)
     statut=0
     XDG_DATA_HOME=$xdg DESKTOP_STARTUP_ID="zentiro-essai-${numero}_TIME1$numero" \
-        timeout 20 bash -c "$(declare -f lancer); LANCEUR='$LANCEUR'; lancer" \
+        timeout 20 env $en_plus bash -c "$(declare -f lancer); LANCEUR='$LANCEUR'; lancer" \
         >/dev/null 2>"$T/erreurs.txt" || statut=$?
     ((statut == 1)) || echouer "$nom : statut $statut ($(cat "$T/erreurs.txt"))"
     [[ $(wc -l <"$T/erreurs.txt") == 1 ]] || echouer "$nom : stderr : $(cat "$T/erreurs.txt")"
@@ -107,7 +116,7 @@ assert a["icone"] == "zentiro", a
 
     # From a terminal: the line, and nothing on the desktop.
     avant=$(avis)
-    script -qec "env XDG_DATA_HOME='$xdg' DESKTOP_STARTUP_ID=terminal-$numero bash -c 'ulimit -f 100; trap \"\" XFSZ; exec \"\$0\"' '$LANCEUR'" \
+    script -qec "env XDG_DATA_HOME='$xdg' $en_plus DESKTOP_STARTUP_ID=terminal-$numero bash -c 'ulimit -f 100; trap \"\" XFSZ; exec \"\$0\"' '$LANCEUR'" \
         /dev/null >"$T/terminal.txt" </dev/null || true
     grep -Eq "${motif%\$}" "$T/terminal.txt" || echouer "$nom, terminal : $(cat "$T/terminal.txt")"
     sleep 0.5

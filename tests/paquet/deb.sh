@@ -58,16 +58,24 @@ champ() { dpkg-deb -f "$deb" "$1"; }
     echouer "paquet $(champ Package) $(champ Version)"
 [[ "$(champ Section)" == games ]] || echouer "Section : $(champ Section)"
 depends=$(champ Depends)
+recommends=$(champ Recommends)
+suggests=$(champ Suggests)
 echo "Depends: $depends"
-# Libraries the program needs, each with its version: found by
-# dpkg-shlibdeps, or named by the package for those the game loads itself.
-for bibliotheque in libc6 libqt6widgets6 libsqlite3-0 libsdl2-mixer-2.0-0 libpq5 libstdc++6; do
+echo "Recommends: $recommends"
+echo "Suggests: $suggests"
+# Libraries the program links, each with its version: found by
+# dpkg-shlibdeps.
+for bibliotheque in libc6 libqt6widgets6 libsqlite3-0 libstdc++6; do
     [[ ", $depends" == *", $bibliotheque (>= "* ]] ||
         echouer "Depends sans $bibliotheque : $depends"
 done
+# What the window needs and the program does not show: always there.
 for besoin in qt6-qpa-plugins fonts-liberation; do
     [[ ", $depends," == *", $besoin,"* ]] || echouer "Depends sans $besoin : $depends"
 done
+# Qt's Wayland plugin: installed by default, not required on X11.
+[[ ", $recommends," == *", qt6-wayland,"* ]] || echouer "Recommends sans qt6-wayland : $recommends"
+[[ ", $depends," != *", qt6-wayland"[,\ ]* ]] || echouer "qt6-wayland dans Depends : $depends"
 # What the package managers show: English.
 [[ "$(champ Description)" == "mouse speed and accuracy game"* ]] ||
     echouer "Description : $(champ Description | head -1)"
@@ -80,11 +88,18 @@ for chemin in /usr/games/zentiro /usr/lib/games/zentiro/zentiro \
     /usr/share/icons/hicolor/48x48/apps/zentiro.png /usr/share/icons/hicolor/256x256/apps/zentiro.png \
     /usr/share/man/man6/zentiro.6.gz /usr/share/man/fr/man6/zentiro.6.gz \
     /usr/share/zentiro/classement_serveur.sql /usr/share/zentiro/organiser_classement.sh \
-    /usr/share/doc/zentiro/copyright /usr/share/doc/zentiro/changelog.gz; do
+    /usr/share/doc/zentiro/copyright /usr/share/doc/zentiro/changelog.gz /etc/zentiro/classement; do
     grep -qx "$chemin" "$T/liste.txt" || echouer "le paquet ne contient pas $chemin"
 done
 
 dpkg-deb -x "$deb" "$T/contenu"
+# The machine's leaderboard setting: a conffile, so an administrator's
+# edit survives upgrades, and only comments, so the game keeps its local
+# file until one is written.
+dpkg-deb -I "$deb" conffiles | grep -qx /etc/zentiro/classement ||
+    echouer "/etc/zentiro/classement n'est pas un conffile : $(dpkg-deb -I "$deb" conffiles 2>&1)"
+! grep -Ev '^[[:space:]]*(#|$)' "$T/contenu/etc/zentiro/classement" ||
+    echouer "/etc/zentiro/classement règle déjà un serveur"
 c="$T/contenu/usr"
 programme="$c/lib/games/zentiro/zentiro"
 # readelf's reports are read whole (a grep -q that stops early would kill
@@ -98,6 +113,55 @@ grep -q 'DYN (Position-Independent Executable' "$T/elf.txt" || echouer "programm
 grep -q GNU_RELRO "$T/elf.txt" || echouer "programme sans RELRO"
 grep -q '(FLAGS).*BIND_NOW' "$T/elf.txt" || echouer "programme sans BIND_NOW"
 grep -q 'UND __stack_chk_fail' "$T/elf.txt" || echouer "programme sans protection de pile"
+
+# The libraries the game loads itself, as the program's .note.dlopen notes
+# name them: each is the package relation its priority calls for, with a
+# version, and in no other field. A library added to the notes without its
+# relation, or a relation left behind, fails here.
+objcopy -O binary --only-section=.note.dlopen "$programme" "$T/notes.bin"
+/usr/bin/python3 - "$T/notes.bin" >"$T/notes.txt" <<'FIN' || echouer "notes .note.dlopen illisibles"
+import json, struct, sys
+donnees = open(sys.argv[1], "rb").read()
+i = 0
+while i < len(donnees):
+    taille_nom, taille_texte, type_ = struct.unpack_from("<III", donnees, i)
+    i += 12
+    nom = donnees[i:i + taille_nom].rstrip(b"\0")
+    i += (taille_nom + 3) // 4 * 4
+    texte = donnees[i:i + taille_texte].rstrip(b"\0")
+    i += (taille_texte + 3) // 4 * 4
+    if nom != b"FDO" or type_ != 0x407c0c0a:
+        continue
+    for element in json.loads(texte):
+        for soname in element["soname"]:
+            print(soname, element["priority"])
+FIN
+cat "$T/notes.txt"
+for soname in libSDL2-2.0.so.0 libSDL2_mixer-2.0.so.0 libpq.so.5 libX11.so.6 libXtst.so.6; do
+    grep -q "^$soname " "$T/notes.txt" || echouer "pas de note .note.dlopen pour $soname"
+done
+while read -r soname priorite; do
+    # The package that ships the library on this system.
+    paquet=$(dpkg -S "*/$soname" 2>/dev/null | head -n 1 | cut -d: -f1)
+    [[ -n "$paquet" ]] || echouer "aucun paquet installé ne fournit $soname"
+    case $priorite in
+    required) champ_attendu=Depends ;;
+    recommended) champ_attendu=Recommends ;;
+    suggested) champ_attendu=Suggests ;;
+    *) echouer "$soname : priorité inconnue $priorite" ;;
+    esac
+    for nom_champ in Depends Recommends Suggests; do
+        valeur=$(champ "$nom_champ")
+        if [[ "$nom_champ" == "$champ_attendu" ]]; then
+            [[ ", $valeur" == *", $paquet (>= "* ]] ||
+                echouer "$soname ($priorite) : $nom_champ sans $paquet (>= …) : $valeur"
+        else
+            [[ ", $valeur" != *", $paquet "* && ", $valeur," != *", $paquet,"* ]] ||
+                echouer "$soname ($priorite) : $paquet aussi dans $nom_champ : $valeur"
+        fi
+    done
+    echo "chargée par le jeu : $soname ($priorite) -> $champ_attendu: $paquet"
+done <"$T/notes.txt"
 
 # Whatever the store's tables, the one shipped holds no row of anyone's.
 sqlite3 "$c/share/games/zentiro/ClassementDesJoueurs.db" .dump >"$T/base.sql"

@@ -6,7 +6,10 @@
 # replaced while a damaged picture and missing sounds are brought back; a
 # folder that cannot be created or written, or a copy that fails halfway,
 # gives one line on stderr, no game and no half-copied file; a shared
-# leaderboard set in the player's settings reaches the game.
+# leaderboard set in the player's settings reaches the game, its first line
+# that is neither blank nor a comment, while a setting that is no readable
+# file, or too long a line, is refused with one line naming it and never
+# passed over for the machine's.
 # Usage: lanceur.sh BUILD_DIR FERMER_FENETRE_BINARY RUN_DIR
 set -euo pipefail
 construit=$(readlink -f "$1")
@@ -218,4 +221,70 @@ refus "réglage du serveur (~/.config)" "^Zentiro : serveur 127\.0\.0\.1:2, base
 refus "ZENTIRO_CLASSEMENT déjà donné" "^Zentiro : serveur 127\.0\.0\.1:3, base zentiro : .*" \
     "$T/srv" env XDG_CONFIG_HOME="$T/config" ZENTIRO_CLASSEMENT="host=127.0.0.1 port=3 dbname=zentiro" \
     "$LANCEUR"
+
+# --- What an administrator or a player may leave at those places. The
+# machine's file is the installed launcher's /etc/zentiro/classement, put
+# here by a copy of the launcher beside it that reads it from $T/etc.
+machine="$T/etc/zentiro/classement"
+mkdir -p "${machine%/*}"
+LANCEUR_ESSAI="${LANCEUR%/*}/zentiro-essai"
+sed "s|^reglage_machine=/etc/zentiro/classement\$|reglage_machine=$machine|" "$LANCEUR" >"$LANCEUR_ESSAI"
+chmod 755 "$LANCEUR_ESSAI"
+grep -q "^reglage_machine=$machine\$" "$LANCEUR_ESSAI" || echouer "le lanceur ne nomme plus /etc/zentiro/classement"
+printf '# Réglage de la machine\nhost=127.0.0.1 port=9 dbname=zentiro\n' >"$machine"
+# The player's setting for each case, made afresh at $T/cfg/zentiro/classement.
+f="$T/cfg/zentiro/classement"
+long=$(head -c 5000 /dev/zero | tr '\0' x)
+preparer() {
+    rm -rf "$T/cfg"
+    mkdir -p "$T/cfg/zentiro"
+    case $1 in
+    commentaires) printf '# mon serveur\n\n   \n  # ancien : port=1\n  host=127.0.0.1 port=4 dbname=zentiro\nport=5\n' >"$f" ;;
+    absent) ;;
+    fifo) mkfifo "$f" ;;
+    dossier) mkdir "$f" ;;
+    peripherique) ln -s /dev/zero "$f" ;;
+    lien-casse) ln -s "$T/absent" "$f" ;;
+    trop-long) printf '# long\nhost=127.0.0.1 port=6 dbname=zentiro options=%s\n' "$long" >"$f" ;;
+    # "host=127.0.0.1 port=7 dbname=zentiro options=" is 45 bytes.
+    juste-4096) printf 'host=127.0.0.1 port=7 dbname=zentiro options=%s' "${long:0:4096-45}" >"$f" ;;
+    esac
+}
+serveur() { echo "^Zentiro : serveur 127\.0\.0\.1:$1, base zentiro : "; }
+illisible="^Zentiro : réglage du classement illisible \(pas un fichier ordinaire lisible\) : $f\$"
+while IFS='|' read -r cas motif; do
+    preparer "$cas"
+    refus "réglage : $cas" "$motif" "$T/srv" env XDG_CONFIG_HOME="$T/cfg" "$LANCEUR_ESSAI"
+done <<FIN
+commentaires|$(serveur 4)
+absent|$(serveur 9)
+fifo|$illisible
+dossier|$illisible
+peripherique|$illisible
+lien-casse|$illisible
+trop-long|^Zentiro : réglage du classement trop long \(plus de 4096 octets\) : $f\$
+juste-4096|$(serveur 7)
+FIN
+# A file the player cannot read is refused too, never passed over for the
+# machine's. Root reads anything: as root, this runs as nobody.
+preparer absent
+echo "host=127.0.0.1 port=8 dbname=zentiro" >"$f"
+chmod 600 "$f"
+[[ ${#autre_utilisateur[@]} -gt 0 ]] || chmod 000 "$f"
+chmod 755 "$T/cfg" "$T/cfg/zentiro"
+mkdir -p "$T/srv-autre"
+refus "réglage : illisible pour le joueur" \
+    "^Zentiro : réglage du classement illisible \(pas un fichier ordinaire lisible\) : $f\$" "$T/srv-autre" \
+    "${autre_utilisateur[@]}" env XDG_CONFIG_HOME="$T/cfg" HOME="$T/srv-autre" "$LANCEUR_ESSAI"
+rm -rf "$T/srv-autre"
+
+# A player's file of comments only keeps the local file: the machine's
+# server is not tried, the game opens its window.
+preparer absent
+printf '# Pas de serveur pour moi.\n' >"$f"
+lancer_jeu env XDG_CONFIG_HOME="$T/cfg" "$LANCEUR_ESSAI"
+[[ -z "$(lignes_zentiro)" ]] || echouer "réglage sans ligne : $(lignes_zentiro)"
+fermer
+echo "réglage sans ligne : fichier local, celui de la machine ignoré"
+rm -f "$LANCEUR_ESSAI"
 echo "lanceur : ok"

@@ -315,7 +315,7 @@ TEST_F(Fils, RejouerLanceUneMancheDuMemeNom) {
     }));
     essai::laisser_tourner(std::chrono::milliseconds(100));
     QStringList textes;
-    for (auto* c : jeu->findChildren<ui::Canevas*>())
+    for (auto* c : essai::canevas_sous(jeu))
         for (const auto& e : essai::elements(*c))
             if (e.genre == essai::Element::Texte) textes << e.texte;
     EXPECT_TRUE(textes.contains("Résultats de zoé :")) << textes.join("|").toStdString();

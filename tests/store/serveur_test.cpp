@@ -58,6 +58,8 @@ TEST_F(Serveur, DeuxMachinesEnregistrentLeMemeNomEnMemeTemps) {
     // times over. The better round is kept; the better one is announced
     // only when it beat what was stored when its step ran, the worse one
     // only when it ran first; no step fails on the name's key.
+    if (const auto pourquoi = boucle_locale_injoignable(); !pourquoi.empty())
+        GTEST_SKIP() << "la seconde machine passe par la boucle locale ; " << pourquoi;
     Classement autre;
     autre.ouvrir_serveur(serveur().connexion_tcp());
     Curseur curseur2(autre);
@@ -144,21 +146,29 @@ private:
 TEST(ServeurOuverture, RefusAuDemarrage) {
     // Each start-up failure: one line that says why, and never a password.
     Muet muet;
+    // The cases over TCP need the loopback; the others run without it.
+    const std::string sans_boucle = boucle_locale_injoignable();
     const struct {
         std::string connexion;
         std::string raison;
+        bool tcp = false;
     } cas[] = {
         {serveur().connexion("sansdroit"), "pg_hba.conf rejects connection"},
         {serveur().connexion("mdp"), "no password supplied"},
         {serveur().connexion("mdp") + " password=faux-secret", "password authentication failed"},
         {serveur().connexion("postgres", "absente"), "database \"absente\" does not exist"},
-        {"host=127.0.0.1 port=1 dbname=zentiro", "Connection refused"},
+        {"host=127.0.0.1 port=1 dbname=zentiro", "Connection refused", true},
         {"postgresql://127.0.0.1:" + std::to_string(muet.port()) + "/zentiro?sslmode=disable",
-         "pas de réponse du serveur dans le délai de 5 s"},
+         "pas de réponse du serveur dans le délai de 5 s", true},
         {"host=127.0.0.1 password", "chaîne de connexion illisible"},
     };
+    int sautes = 0;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.connexion);
+        if (c.tcp && !sans_boucle.empty()) {
+            ++sautes;
+            continue;
+        }
         Classement base;
         const auto debut = steady_clock::now();
         const std::string e = erreur([&] { base.ouvrir_serveur(c.connexion); });
@@ -176,6 +186,7 @@ TEST(ServeurOuverture, RefusAuDemarrage) {
     administrateur().sql("GRANT SELECT, INSERT, UPDATE ON players TO mdp");
     Classement base;
     EXPECT_NO_THROW(base.ouvrir_serveur(serveur().connexion("mdp") + " password=mdp-essai"));
+    if (sautes) GTEST_SKIP() << sautes << " cas par la boucle locale sautés ; " << sans_boucle;
 }
 
 // Another connection holds the table for `duree`, then lets it go.

@@ -65,7 +65,7 @@ void vider_fenetre() {
 
 // The click path of the results drawn: three discs on one canvas.
 bool parcours_dessine() {
-    for (auto* c : jeu->findChildren<ui::Canevas*>()) {
+    for (auto* c : essai::canevas_sous(jeu)) {
         int disques = 0;
         for (const auto& e : essai::elements(*c)) disques += e.genre == essai::Element::Ovale;
         if (disques == 3) return true;
