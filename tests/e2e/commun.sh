@@ -48,6 +48,7 @@ trap nettoyer EXIT
 demarrer_x() {
     local ecran=${ECRAN:-1280x720x24} n=""
     [[ -z "${1:-}" ]] || ecran="${1}x720x24"
+    : >"$TRAVAIL/affichage"
     Xvfb -displayfd 3 -screen 0 "$ecran" -nolisten tcp 3>"$TRAVAIL/affichage" >/dev/null 2>&1 &
     XVFB_PID=$!
     # The number comes with its newline, in one write.

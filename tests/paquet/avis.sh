@@ -35,6 +35,7 @@ export SDL_AUDIODRIVER=dummy
 
 # Xvfb picks a free display number itself (tests run side by side) and
 # writes it, with its newline, once it accepts connections.
+: >"$T/affichage"
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$T/affichage" >/dev/null 2>&1 &
 PIDS+=($!)
 n=""

@@ -20,9 +20,10 @@ echouer() { echo "ÉCHEC : $*" >&2; exit 1; }
 # into the package. Both builds start from one copy of the sources taken
 # first (paquet.sh copies it again, cleanly, for each), so both build the
 # same files even if the working tree changes meanwhile. They run side by
-# side, one job each, at the lowest priority: most of a package build is
+# side, one job each, at a lower priority: most of a package build is
 # single-threaded (dh's steps, the link, compression), and the tests that
-# run beside this one time the real game.
+# run beside this one time the real game. Not the lowest: on a machine
+# where others build too, that left them 12 minutes instead of 3.
 copie="$T/sources"
 mkdir "$copie"
 git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
@@ -33,7 +34,7 @@ un="$T/un"
 deux="$T/deux/plus/loin"
 construire() {  # DOSSIER
     mkdir -p "$1"
-    DEB_BUILD_OPTIONS="nocheck parallel=1" nice -n 19 bash "$copie/scripts/paquet.sh" "$1" -Pnocheck \
+    DEB_BUILD_OPTIONS="nocheck parallel=1" nice -n 10 bash "$copie/scripts/paquet.sh" "$1" -Pnocheck \
         >"$1.log" 2>&1
 }
 construire "$un" &
