@@ -23,13 +23,19 @@ echouer() { echo "ÉCHEC : $*" >&2; exit 1; }
 # side, one job each, at a lower priority: most of a package build is
 # single-threaded (dh's steps, the link, compression), and the tests that
 # run beside this one time the real game. Not the lowest: on a machine
-# where others build too, that left them 12 minutes instead of 3.
+# where others built too, this test then took 12 minutes.
+# The copy takes what scripts/paquet.sh takes: the files git knows or would
+# add, or outside a checkout everything but the build folders.
 copie="$T/sources"
 mkdir "$copie"
-git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' f; do
-        if [[ -e "$source_dir/$f" ]]; then printf '%s\0' "$f"; fi
-    done | tar -C "$source_dir" --null -T - -cf - | tar -xf - -C "$copie"
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' f; do
+            if [[ -e "$source_dir/$f" ]]; then printf '%s\0' "$f"; fi
+        done | tar -C "$source_dir" --null -T - -cf - | tar -xf - -C "$copie"
+else
+    tar -C "$source_dir" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$copie"
+fi
 un="$T/un"
 deux="$T/deux/plus/loin"
 construire() {  # DOSSIER
