@@ -5,5 +5,4 @@ set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$racine/scripts/installer.sh"
 bash "$racine/scripts/construire.sh"
-cd "$racine/build"
-ctest --output-on-failure -j2 --no-tests=error
+bash "$racine/scripts/lancer_tests.sh" "$racine/build"

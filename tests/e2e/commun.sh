@@ -41,20 +41,24 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-# A display number nobody uses, then Xvfb on it: as large as ECRAN says, or
-# as wide as given (two games side by side).
+# Xvfb on a display number nobody uses, as large as ECRAN says, or as wide
+# as given (two games side by side). Xvfb picks the number itself, taking
+# its lock file as it goes, so tests started at the same moment never share
+# a display; it writes the number once it accepts connections.
 demarrer_x() {
-    local n=$((RANDOM % 400 + 400)) ecran=${ECRAN:-1280x720x24}
+    local ecran=${ECRAN:-1280x720x24} n=""
     [[ -z "${1:-}" ]] || ecran="${1}x720x24"
-    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 "$ecran" -nolisten tcp >/dev/null 2>&1 &
+    : >"$TRAVAIL/affichage"
+    Xvfb -displayfd 3 -screen 0 "$ecran" -nolisten tcp 3>"$TRAVAIL/affichage" >/dev/null 2>&1 &
     XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-        [[ -e /tmp/.X11-unix/X$n ]] && return 0
+    # The number comes with its newline, in one write.
+    for _ in $(seq 200); do
+        read -r n <"$TRAVAIL/affichage" && [[ -n "$n" ]] && break
+        n=""
         sleep 0.05
     done
-    echouer "Xvfb n'a pas démarré"
+    [[ -n "$n" ]] || echouer "Xvfb n'a pas démarré"
+    export DISPLAY=":$n"
 }
 
 # A light window manager, for the tests that need one to honour size hints.

@@ -71,9 +71,14 @@ done
 for i in $(seq 5); do
     demarrer_jeu
     nouveau_nom "tics$(printf '%s' "$i" | tr 0-9 a-j)"
-    sleep 5
-    capturer "$TRAVAIL/tics.png"
-    read -r cx cy cw ch <<<"$(zone_couleur "$TRAVAIL/tics.png" "#d05e82")"
+    # The first target shows once the 3 s of countdown are over.
+    cx=""
+    for _ in $(seq 50); do
+        sleep 0.2
+        capturer "$TRAVAIL/tics.png"
+        read -r cx cy cw ch <<<"$(zone_couleur "$TRAVAIL/tics.png" "#d05e82")"
+        [[ -n "${cx:-}" ]] && break
+    done
     [[ -n "${cx:-}" ]] || echouer "tics : pas de cible à l'écran"
     fermer_en_cliquant tics $((cx + cw / 2)) $((cy + ch / 2))
 done

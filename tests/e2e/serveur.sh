@@ -19,6 +19,20 @@ sql() { psql -X -qAt -h "$PG_DOSSIER" -p "$PG_PORT" -U postgres -d zentiro -c "$
 
 lignes_zentiro() { grep '^Zentiro' "$TRAVAIL/erreurs.txt" || true; }
 
+# A round lasts 14 s from "Valider" to its results (3 s of countdown, 10 s of
+# ticks, 1 s of "TEMPS ÉCOULÉ"). Waits until the condition given holds, or
+# until 16.5 s after the moment given (date +%s%N); what the round left is
+# then checked as at 16.5 s.
+attendre_fin_manche() {
+    local limite=$(($1 + 16500000000))
+    shift
+    until "$@"; do
+        (($(date +%s%N) < limite)) || return 0
+        sleep 0.2
+    done
+}
+enregistre() { [[ "$(sql "SELECT count(*) FROM players WHERE pseudo = '$1'")" == "$2" ]]; }
+
 # The work folder holds no store file: a game that fell back on one would
 # make it, and is caught below.
 cp -a "$RUN/." "$TRAVAIL/"
@@ -56,7 +70,7 @@ done
 # scores 0.0 and lands as a new row.
 lancer_jeu ZENTIRO_CLASSEMENT="$CONNEXION" "$BIN"
 nouveau_nom "partage"
-sleep 16.5
+attendre_fin_manche "$(date +%s%N)" enregistre partage 1
 resultats_affiches || echouer "partage : pas d'écran de résultats"
 [[ "$(sql "SELECT ciblestouchées, clicsratés, score FROM players WHERE pseudo = 'partage'")" == "0|0|0" ]] ||
     echouer "partage : la manche n'est pas sur le serveur"
@@ -146,7 +160,7 @@ resultats_affiches || echouer "coupé : pas d'écran de résultats"
 echo "coupé : stderr « $(lignes_zentiro) »"
 bash "$SERVEUR_PG" demarrer "$PG_DOSSIER"
 cliquer 620 590                 # "Rejouer"
-sleep 16.5
+attendre_fin_manche "$(date +%s%N)" enregistre coupe 1
 resultats_affiches || echouer "coupé : pas d'écran de résultats après « Rejouer »"
 [[ "$(sql "SELECT count(*) FROM players WHERE pseudo = 'coupe'")" == 1 ]] ||
     echouer "coupé : la manche rejouée n'est pas enregistrée"

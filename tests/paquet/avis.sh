@@ -34,12 +34,15 @@ export XDG_RUNTIME_DIR="$T/execution"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export SDL_AUDIODRIVER=dummy
 
-n=$((RANDOM % 400 + 800))
-while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself (tests run side by side) and
+# writes it, with its newline, once it accepts connections.
+: >"$T/affichage"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$T/affichage" >/dev/null 2>&1 &
 PIDS+=($!)
+n=""
+for _ in $(seq 200); do read -r n <"$T/affichage" && [[ -n "$n" ]] && break; n=""; sleep 0.05; done
+[[ -n "$n" ]] || echouer "Xvfb n'a pas démarré"
 export DISPLAY=":$n"
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
 
 # attendre_pret FILE: the helper writing FILE has said it listens.
 attendre_pret() {

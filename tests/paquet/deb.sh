@@ -17,18 +17,40 @@ trap 'rm -rf "$T"' EXIT
 echouer() { echo "ÉCHEC : $*" >&2; exit 1; }
 
 # Different paths and depths: nothing of the place of the build may leak
-# into the package. The second build starts from the first one's copy of the
-# sources (dpkg-buildpackage cleans it first), so both build the same files
-# even if the working tree changes meanwhile.
+# into the package. Both builds start from one copy of the sources taken
+# first (paquet.sh copies it again, cleanly, for each), so both build the
+# same files even if the working tree changes meanwhile. They run side by
+# side, one job each, at a lower priority: most of a package build is
+# single-threaded (dh's steps, the link, compression), and the tests that
+# run beside this one time the real game. Not the lowest: on a machine
+# where others built too, this test then took 12 minutes.
+# The copy takes what scripts/paquet.sh takes: the files git knows or would
+# add, or outside a checkout everything but the build folders.
+copie="$T/sources"
+mkdir "$copie"
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' f; do
+            if [[ -e "$source_dir/$f" ]]; then printf '%s\0' "$f"; fi
+        done | tar -C "$source_dir" --null -T - -cf - | tar -xf - -C "$copie"
+else
+    tar -C "$source_dir" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$copie"
+fi
 un="$T/un"
 deux="$T/deux/plus/loin"
-construire() {  # SCRIPT DOSSIER
-    mkdir -p "$2"
-    DEB_BUILD_OPTIONS="nocheck parallel=2" bash "$1" "$2" -Pnocheck >"$2.log" 2>&1 ||
-        { tail -n 40 "$2.log" >&2; echouer "dpkg-buildpackage a échoué dans $2"; }
+construire() {  # DOSSIER
+    mkdir -p "$1"
+    DEB_BUILD_OPTIONS="nocheck parallel=1" nice -n 10 bash "$copie/scripts/paquet.sh" "$1" -Pnocheck \
+        >"$1.log" 2>&1
 }
-construire "$source_dir/scripts/paquet.sh" "$un"
-construire "$un/zentiro/scripts/paquet.sh" "$deux"
+construire "$un" &
+pid_un=$!
+construire "$deux" &
+pid_deux=$!
+for d in un deux; do
+    pid=pid_$d
+    wait "${!pid}" || { tail -n 40 "${!d}.log" >&2; echouer "dpkg-buildpackage a échoué dans ${!d}"; }
+done
 
 arch=$(dpkg --print-architecture)
 deb="$un/zentiro_${version}_$arch.deb"
