@@ -36,11 +36,11 @@ export SDL_AUDIODRIVER=dummy
 
 # Xvfb picks a free display number itself (tests run side by side) and
 # writes it, with its newline, once it accepts connections.
-: >"$T/affichage"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$T/affichage" >/dev/null 2>&1 &
+: >"$T/numero_ecran"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$T/numero_ecran" >/dev/null 2>&1 &
 PIDS+=($!)
 n=""
-for _ in $(seq 200); do read -r n <"$T/affichage" && [[ -n "$n" ]] && break; n=""; sleep 0.05; done
+for _ in $(seq 200); do read -r n <"$T/numero_ecran" && [[ -n "$n" ]] && break; n=""; sleep 0.05; done
 [[ -n "$n" ]] || echouer "Xvfb n'a pas démarré"
 export DISPLAY=":$n"
 
