@@ -14,38 +14,14 @@ source "$(dirname "$0")/commun.sh"
 demarrer_x
 
 SERVEUR_PG="$(dirname "$0")/../commun/serveur_pg.sh"
-VERROU_PID=""
 BACKEND=""
 PG_DOSSIER=""
 finir() {
-    [[ -n "$VERROU_PID" ]] && kill "$VERROU_PID" 2>/dev/null
     [[ -n "$BACKEND" ]] && kill -CONT "$BACKEND" 2>/dev/null
     [[ -n "$PG_DOSSIER" ]] && bash "$SERVEUR_PG" detruire "$PG_DOSSIER"
     nettoyer
 }
 trap finir EXIT
-
-# Another program's exclusive transaction on the store, held until the test
-# ends it; it reads its statements from a pipe.
-prendre_verrou() {
-    rm -f "$TRAVAIL/verrou.fifo"
-    mkfifo "$TRAVAIL/verrou.fifo"
-    sqlite3 "$(base)" <"$TRAVAIL/verrou.fifo" >"$TRAVAIL/verrou.txt" 2>&1 &
-    VERROU_PID=$!
-    exec 7>"$TRAVAIL/verrou.fifo"
-    echo "BEGIN EXCLUSIVE;" >&7
-    # Held once a plain reader is turned away.
-    for _ in $(seq 100); do
-        sqlite3 "$(base)" "SELECT count(*) FROM players" >/dev/null 2>&1 || return 0
-        sleep 0.02
-    done
-    echouer "le verrou n'a pas été pris : $(cat "$TRAVAIL/verrou.txt")"
-}
-rendre_verrou() {
-    exec 7>&-
-    wait "$VERROU_PID" 2>/dev/null || true
-    VERROU_PID=""
-}
 
 verrouille='ClassementDesJoueurs\.db : database is locked'
 

@@ -33,7 +33,9 @@ echouer() {
     exit 1
 }
 
+VERROU_PID=""
 nettoyer() {
+    [[ -n "$VERROU_PID" ]] && kill "$VERROU_PID" 2>/dev/null || true
     [[ -n "$JEU_PID" ]] && kill -9 "$JEU_PID" 2>/dev/null || true
     [[ -n "$WM_PID" ]] && kill "$WM_PID" 2>/dev/null || true
     [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
@@ -185,3 +187,28 @@ sans_plantage() {
 }
 
 lignes_base() { sqlite3 "$(base)" "$1"; }
+
+# Another program's exclusive transaction on the store, held until
+# rendre_verrou ends it: it reads its statements from a pipe, so the test
+# decides when the transaction ends.
+prendre_verrou() {
+    rm -f "$TRAVAIL/verrou.fifo"
+    mkfifo "$TRAVAIL/verrou.fifo"
+    sqlite3 "$(base)" <"$TRAVAIL/verrou.fifo" >"$TRAVAIL/verrou.txt" 2>&1 &
+    VERROU_PID=$!
+    exec 7>"$TRAVAIL/verrou.fifo"
+    echo ".timeout 2000" >&7
+    echo "BEGIN EXCLUSIVE;" >&7
+    # Held once a plain reader is turned away.
+    for _ in $(seq 100); do
+        sqlite3 "$(base)" "SELECT count(*) FROM players" >/dev/null 2>&1 || return 0
+        sleep 0.02
+    done
+    echouer "le verrou n'a pas été pris : $(cat "$TRAVAIL/verrou.txt")"
+}
+rendre_verrou() {
+    echo "COMMIT;" >&7
+    exec 7>&-
+    wait "$VERROU_PID" || echouer "le programme qui verrouille a échoué : $(cat "$TRAVAIL/verrou.txt")"
+    VERROU_PID=""
+}

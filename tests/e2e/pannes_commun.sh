@@ -7,13 +7,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 demarrer_x
 
 TEMOIN=$(mktemp -d)
-VERROU_PID=""
-arreter_verrou() {
-    [[ -n "$VERROU_PID" ]] && kill "$VERROU_PID" 2>/dev/null || true
-}
 # The read-only case takes the write bit from the working folder; give it
 # back so that the folder can go.
-trap 'arreter_verrou; chmod -R u+w "$TRAVAIL" 2>/dev/null; rm -rf "$TEMOIN"; nettoyer' EXIT
+trap 'chmod -R u+w "$TRAVAIL" 2>/dev/null; rm -rf "$TEMOIN"; nettoyer' EXIT
 
 # A fresh copy of run/ for each case; what the previous case left goes.
 copie_neuve() {

@@ -8,28 +8,7 @@
 source "$(dirname "$0")/pannes_commun.sh"
 
 # --- 7. Another program holds the store in an exclusive transaction while
-# the round is recorded. It reads its statements from a pipe, so the test
-# decides when the transaction ends.
-prendre_verrou() {
-    mkfifo "$TRAVAIL/verrou.fifo"
-    sqlite3 "$(base)" <"$TRAVAIL/verrou.fifo" >"$TRAVAIL/verrou.txt" 2>&1 &
-    VERROU_PID=$!
-    exec 7>"$TRAVAIL/verrou.fifo"
-    echo ".timeout 2000" >&7
-    echo "BEGIN EXCLUSIVE;" >&7
-    # Held once a plain reader is turned away.
-    for _ in $(seq 100); do
-        sqlite3 "$(base)" "SELECT count(*) FROM players" >/dev/null 2>&1 || return 0
-        sleep 0.02
-    done
-    echouer "le verrou n'a pas été pris : $(cat "$TRAVAIL/verrou.txt")"
-}
-rendre_verrou() {
-    echo "COMMIT;" >&7
-    exec 7>&-
-    wait "$VERROU_PID" || echouer "le programme qui verrouille a échoué : $(cat "$TRAVAIL/verrou.txt")"
-    VERROU_PID=""
-}
+# the round is recorded (prendre_verrou, rendre_verrou).
 
 # Taken 12 s after "Valider": during the ticks, before time is up (13 s
 # at the soonest) and so before the record step.
