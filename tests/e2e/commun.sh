@@ -188,6 +188,32 @@ sans_plantage() {
 
 lignes_base() { sqlite3 "$(base)" "$1"; }
 
+# A new name typed and validated; depuis_valide counts the milliseconds
+# since.
+lancer_manche() {
+    nouveau_nom "$1"
+    VALIDE=$(date +%s%N)
+}
+depuis_valide() { echo $((($(date +%s%N) - VALIDE) / 1000000)); }
+
+# During the ticks, one miss away from the target, then one hit in it (a
+# miss leaves the target where it is). The row recorded must say 1 and 1.
+rater_puis_toucher() {
+    local x y w h
+    while (($(depuis_valide) < 3400)); do sleep 0.05; done
+    while (($(depuis_valide) < 10000)); do
+        capturer "$TRAVAIL/manche.png"
+        read -r x y w h <<<"$(zone_couleur "$TRAVAIL/manche.png" "#d05e82")" || true
+        if [[ -n "${w:-}" ]] && ((w >= 100 && w <= 104 && h >= 100 && h <= 104)); then
+            cliquer $((x < 640 ? 1200 : 60)) $((y < 360 ? 600 : 60))
+            cliquer $((x + w / 2)) $((y + h / 2))
+            return 0
+        fi
+        sleep 0.05
+    done
+    echouer "aucune cible trouvée"
+}
+
 # Another program's exclusive transaction on the store, held until
 # rendre_verrou ends it: it reads its statements from a pipe, so the test
 # decides when the transaction ends.

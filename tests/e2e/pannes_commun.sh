@@ -75,11 +75,6 @@ titre_affiche() {
 }
 
 # "Jouer", a new name, "Valider"; VALIDE is the moment of "Valider".
-lancer_manche() {
-    nouveau_nom "$1"
-    VALIDE=$(date +%s%N)
-}
-depuis_valide() { echo $((($(date +%s%N) - VALIDE) / 1000000)); }
 
 # The first countdown number must be on screen within 1.5 s of "Valider": a
 # sound that cannot be played must not hold the round back. Prints when it
@@ -95,24 +90,6 @@ decompte_a_l_heure() {
             return 0
         fi
     done
-}
-
-# During the ticks, one miss away from the target, then one hit in it (a
-# miss leaves the target where it is). The row recorded must say 1 and 1.
-rater_puis_toucher() {
-    local x y w h
-    while (($(depuis_valide) < 3400)); do sleep 0.05; done
-    while (($(depuis_valide) < 10000)); do
-        capturer "$TRAVAIL/manche.png"
-        read -r x y w h <<<"$(zone_couleur "$TRAVAIL/manche.png" "#d05e82")" || true
-        if [[ -n "${w:-}" ]] && ((w >= 100 && w <= 104 && h >= 100 && h <= 104)); then
-            cliquer $((x < 640 ? 1200 : 60)) $((y < 360 ? 600 : 60))
-            cliquer $((x + w / 2)) $((y + h / 2))
-            return 0
-        fi
-        sleep 0.05
-    done
-    echouer "aucune cible trouvée"
 }
 
 # Waits for the results screen ("Cibles touchées" in green); RESULTATS is

@@ -70,21 +70,8 @@ grep -q libqwayland "/proc/$JEU_PID/maps" || echouer "le jeu n'a pas chargé le 
 echo "titre sous Wayland : identique au pixel près à celui sous X11"
 
 # --- A round with one miss and one hit, recorded.
-nouveau_nom "wayland"
-valide=$(date +%s%N)
-depuis_valide() { echo $((($(date +%s%N) - valide) / 1000000)); }
-while (($(depuis_valide) < 3400)); do sleep 0.05; done
-while :; do
-    (($(depuis_valide) < 10000)) || echouer "aucune cible trouvée"
-    capturer "$TRAVAIL/manche.png"
-    read -r x y w h <<<"$(zone_couleur "$TRAVAIL/manche.png" "#d05e82")" || true
-    if [[ -n "${w:-}" ]] && ((w >= 100 && w <= 104 && h >= 100 && h <= 104)); then
-        cliquer $((x < 640 ? 1200 : 60)) $((y < 360 ? 600 : 60))
-        cliquer $((x + w / 2)) $((y + h / 2))
-        break
-    fi
-    sleep 0.05
-done
+lancer_manche "wayland"
+rater_puis_toucher
 while [[ -z "$(lignes_base "SELECT 1 FROM players WHERE Pseudo = 'wayland'" 2>/dev/null)" ]]; do
     (($(depuis_valide) < 20000)) || echouer "la manche n'est pas enregistrée"
     sleep 0.2

@@ -81,21 +81,8 @@ done
     [[ -f "$JOUEUR/$f" ]] || echouer "$f installé mais pas copié dans $JOUEUR"
 done
 
-nouveau_nom "lanceur"
-valide=$(date +%s%N)
-depuis_valide() { echo $((($(date +%s%N) - valide) / 1000000)); }
-while (($(depuis_valide) < 3400)); do sleep 0.05; done
-while :; do
-    (($(depuis_valide) < 10000)) || echouer "aucune cible trouvée"
-    capturer "$TRAVAIL/manche.png"
-    read -r x y w h <<<"$(zone_couleur "$TRAVAIL/manche.png" "#d05e82")" || true
-    if [[ -n "${w:-}" ]] && ((w >= 100 && w <= 104 && h >= 100 && h <= 104)); then
-        cliquer $((x < 640 ? 1200 : 60)) $((y < 360 ? 600 : 60))
-        cliquer $((x + w / 2)) $((y + h / 2))
-        break
-    fi
-    sleep 0.05
-done
+lancer_manche "lanceur"
+rater_puis_toucher
 # The row is written once time is up, about 13 s after "Valider".
 while [[ -z "$(figures "$JOUEUR/ClassementDesJoueurs.db" lanceur)" ]]; do
     (($(depuis_valide) < 20000)) || echouer "la manche n'est pas dans $JOUEUR/ClassementDesJoueurs.db"
