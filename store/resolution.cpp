@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -24,9 +25,12 @@ bool numerique(const std::string& hote) {
 }
 
 // What the lookup thread and the step share. The step may stop waiting and
-// leave: the thread, which may outlive it, then owns this alone.
+// leave: the thread, which may outlive it, then owns this alone. The
+// answers are handed over under the lock: the byte on the pipe only wakes
+// the step.
 struct Recherche {
     std::vector<std::string> noms;
+    std::mutex verrou;
     std::vector<std::string> adresses;
     std::string erreur;
     int tube[2] = {-1, -1};
@@ -39,6 +43,7 @@ struct Recherche {
 void chercher(Recherche& r, Resolveur resoudre) {
     for (const std::string& nom : r.noms) {
         if (nom.empty()) {
+            std::lock_guard l(r.verrou);
             r.adresses.emplace_back();
             continue;
         }
@@ -48,6 +53,7 @@ void chercher(Recherche& r, Resolveur resoudre) {
         addrinfo* trouve = nullptr;
         const int rc = resoudre(nom.c_str(), nullptr, &indices, &trouve);
         if (rc != 0 || !trouve) {
+            std::lock_guard l(r.verrou);
             r.erreur = "adresse introuvable pour " + nom + " (" + gai_strerror(rc) + ")";
             if (trouve) freeaddrinfo(trouve);
             return;
@@ -56,6 +62,7 @@ void chercher(Recherche& r, Resolveur resoudre) {
         getnameinfo(trouve->ai_addr, trouve->ai_addrlen, texte, sizeof texte, nullptr, 0,
                     NI_NUMERICHOST);
         freeaddrinfo(trouve);
+        std::lock_guard l(r.verrou);
         r.adresses.emplace_back(texte);
     }
 }
@@ -102,6 +109,7 @@ std::string adresses(const std::string& hotes, std::chrono::steady_clock::time_p
                                      ? "jeu fermé pendant la recherche de l'adresse de " + premier
                                      : "pas de réponse du résolveur de noms pour " + premier +
                                            " dans le délai");
+    std::lock_guard l(r->verrou);
     if (!r->erreur.empty()) throw std::runtime_error(r->erreur);
     std::string liste;
     for (std::size_t i = 0; i < r->adresses.size(); ++i)
