@@ -33,9 +33,12 @@ echouer() {
     exit 1
 }
 
-VERROU_PID=""
+# The store-holding program of prendre_verrou. Not VERROU_PID: bash gives
+# that name to a coprocess named VERROU (a test runs one) and unsets it when
+# the coprocess ends.
+PID_VERROU=""
 nettoyer() {
-    [[ -n "$VERROU_PID" ]] && kill "$VERROU_PID" 2>/dev/null || true
+    [[ -n "$PID_VERROU" ]] && kill "$PID_VERROU" 2>/dev/null || true
     [[ -n "$JEU_PID" ]] && kill -9 "$JEU_PID" 2>/dev/null || true
     [[ -n "$WM_PID" ]] && kill "$WM_PID" 2>/dev/null || true
     [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
@@ -221,7 +224,7 @@ prendre_verrou() {
     rm -f "$TRAVAIL/verrou.fifo"
     mkfifo "$TRAVAIL/verrou.fifo"
     sqlite3 "$(base)" <"$TRAVAIL/verrou.fifo" >"$TRAVAIL/verrou.txt" 2>&1 &
-    VERROU_PID=$!
+    PID_VERROU=$!
     exec 7>"$TRAVAIL/verrou.fifo"
     echo ".timeout 2000" >&7
     echo "BEGIN EXCLUSIVE;" >&7
@@ -235,6 +238,6 @@ prendre_verrou() {
 rendre_verrou() {
     echo "COMMIT;" >&7
     exec 7>&-
-    wait "$VERROU_PID" || echouer "le programme qui verrouille a échoué : $(cat "$TRAVAIL/verrou.txt")"
-    VERROU_PID=""
+    wait "$PID_VERROU" || echouer "le programme qui verrouille a échoué : $(cat "$TRAVAIL/verrou.txt")"
+    PID_VERROU=""
 }
