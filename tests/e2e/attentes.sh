@@ -109,21 +109,10 @@ LANCER=("$BIN")
 # The window manager's own close: Alt+F4 to openbox, which sends the request.
 demarrer_wm
 fermer_et_attendre() {
-    local debut fin limite
+    local debut
     debut=$(date +%s%N)
     xdotool key alt+F4
-    limite=$((debut + $1 * 1000000))
-    while :; do
-        fin=$(date +%s%N)
-        if ! vivant; then
-            wait "$JEU_PID" 2>/dev/null || true
-            JEU_PID=""
-            echo $(((fin - debut) / 1000000))
-            return 0
-        fi
-        ((fin <= limite)) || { echo vivant; return 0; }
-        sleep 0.002
-    done
+    attendre_fin "$debut" "$1"
 }
 essayer "classement, Alt+F4 au gestionnaire de fenêtres" classement "classement illisible \($verrouille\)"
 echo "attentes : ok"

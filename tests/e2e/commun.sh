@@ -150,9 +150,14 @@ vivant() {
 # runs then. Counted from the moment the request left, not from the start
 # of the small program that sends it.
 fermer_et_attendre() {
-    local debut fin
-    debut=$("$FERMER" "$FENETRE")
-    local limite=$((debut + $1 * 1000000))
+    attendre_fin "$("$FERMER" "$FENETRE")" "$1"
+}
+
+# The milliseconds from DEBUT (date +%s%N) to the game's end, or "vivant"
+# once LIMITE_MS have gone by with the game still running.
+attendre_fin() {
+    local debut=$1 fin
+    local limite=$((debut + $2 * 1000000))
     while :; do
         fin=$(date +%s%N)
         if ! vivant; then
