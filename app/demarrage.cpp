@@ -9,6 +9,7 @@
 #include "round/reglages.h"
 #include "store/classement.h"
 #include "store/panne.h"
+#include "systeme/bibliotheques.h"
 #include "systeme/bureau.h"
 #include "systeme/diag.h"
 #include "systeme/premiere_image.h"
@@ -139,6 +140,7 @@ int terminer_jeu(int code) {
     // application and every library torn down, so that LeakSanitizer's
     // check and ThreadSanitizer's report run at exit as usual.
     systeme::arreter_veille();
+    systeme::garder_bibliotheques_chargees();
     if (couper_audio()) return code;
     // Unless the audio's start is still held up by a message bus: it then
     // keeps libdbus's lock, which the toolkit's own teardown would wait for
