@@ -33,6 +33,10 @@ constexpr const char* message_regle =
     "Votre Pseudo ne doit pas contenir de Majuscules, de chiffres et de caractères spéciaux";
 constexpr const char* message_doublon =
     "Ce nom d'utilisateur existe déjà, merci de le selectionner pour jouer avec ---->";
+// The names could not be read: whether this one is taken is not known, and
+// a round under a name someone else holds would write into their row.
+constexpr const char* message_panne =
+    "Nom non vérifié : le classement ne répond pas, réessayez dans un instant";
 
 // The list box: 17 average characters wide and 7 rows high in its font.
 constexpr const char* police_liste = "Arial 40";
@@ -122,7 +126,14 @@ void menu::Validation() {
         return;
     }
     const std::string nom = saisie.toStdString();
-    const std::vector<std::string> noms = sans_panne([] { return cursor.requete_tous_les_noms(); });
+    std::vector<std::string> noms;
+    try {
+        noms = cursor.requete_tous_les_noms();
+    } catch (const ErreurClassement& e) {
+        signaler_panne(e);
+        refus(message_panne, 290, 250, "Arial 13");
+        return;
+    }
     systeme::diag(texte_diag_noms(noms));
     if (std::find(noms.begin(), noms.end(), nom) != noms.end()) {
         refus(message_doublon, 290, 250, "Arial 13");
