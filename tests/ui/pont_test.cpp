@@ -70,3 +70,36 @@ TEST_F(Pont, FilsLancesParDesFilsSontAttendus) {
     attendre_fils();
     EXPECT_TRUE(petit_fils);
 }
+
+// Three threads: a worker hands the UI thread a step that writes into the
+// worker's own stack; a third thread closes the window while that step
+// runs. The step has begun, so the worker must wait for its end and learn
+// that it ran: its frame, which the step writes into, outlives the step.
+TEST_F(Pont, FermerDepuisUnAutreFilPendantUneEtapeCommencee) {
+    std::atomic<bool> commencee{false}, fermee{false}, fini{false};
+    std::atomic<int> retour{-1}, lu{-1};
+    lancer_fil([&] {
+        int valeur = 0;
+        const bool faite = ui::sur_ui([&] {
+            commencee = true;
+            // Long enough for the closer to get in while the step runs.
+            while (!fermee) std::this_thread::sleep_for(1ms);
+            std::this_thread::sleep_for(20ms);
+            valeur = 42;
+        });
+        retour = faite ? 1 : 0;
+        lu = valeur;
+        fini = true;
+    });
+    std::thread fermeur([&] {
+        while (!commencee) std::this_thread::sleep_for(1ms);
+        ui::fermer();
+        fermee = true;
+    });
+    ASSERT_TRUE(essai::attendre_que([&] { return fini.load(); }));
+    fermeur.join();
+    EXPECT_EQ(retour, 1);
+    EXPECT_EQ(lu, 42);
+    // Closed from that thread, the bridge refuses what comes after.
+    EXPECT_FALSE(ui::sur_ui([] { ADD_FAILURE() << "ran after close"; }));
+}
