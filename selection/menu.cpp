@@ -11,9 +11,11 @@
 #include "store/classement.h"
 #include "store/panne.h"
 #include "systeme/diag.h"
+#include "systeme/fermeture.h"
 #include "ui/canevas.h"
 #include "ui/ecran.h"
 #include "ui/polices.h"
+#include "ui/pont.h"
 #include "ui/texte.h"
 #include "ui/widgets.h"
 
@@ -128,10 +130,10 @@ void menu::Validation() {
     const std::string nom = saisie.toStdString();
     std::vector<std::string> noms;
     try {
-        noms = cursor.requete_tous_les_noms();
+        if (!ui::hors_ui([&] { noms = cursor.requete_tous_les_noms(); })) return;
     } catch (const ErreurClassement& e) {
         signaler_panne(e);
-        refus(message_panne, 290, 250, "Arial 13");
+        if (!systeme::ferme()) refus(message_panne, 290, 250, "Arial 13");
         return;
     }
     systeme::diag(texte_diag_noms(noms));
@@ -171,7 +173,12 @@ void menu::Jouer_en_tant_que() {
     C1->texte(640, 180, ui::qtexte("Jouer en tant que " + nom + " ?"), "Arial 50 bold", noir);
     // The row may have gone since the list was filled (another program
     // writing the file): the score is then left blank rather than guessed.
-    const std::vector<Valeur> scores = sans_panne([&] { return cursor.requete_scores(nom); });
+    const std::vector<Valeur> scores = sans_panne([&] {
+        std::vector<Valeur> lus;
+        ui::hors_ui([&] { lus = cursor.requete_scores(nom); });
+        return lus;
+    });
+    if (systeme::ferme()) return;
     const std::string score = scores.empty() ? std::string() : texte(scores.front());
     C1->texte(640, 260, ui::qtexte("Score du Joueur : " + score), "Arial 40", noir);
 

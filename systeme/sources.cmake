@@ -8,5 +8,4 @@ list(APPEND ZENTIRO_SOURCES
   systeme/entrees.cpp
   systeme/fermeture.cpp
   systeme/premiere_image.cpp
-  systeme/sortie.cpp
-  systeme/veille_fermeture.cpp)
+  systeme/sortie.cpp)

@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace ui {
 namespace {
@@ -40,14 +39,13 @@ struct Demande {
 };
 std::deque<std::shared_ptr<Demande>> demandes;
 
-// The loops of the hors_ui waits under way, innermost last; UI thread only.
-// Requests are held while there is one.
-std::vector<QEventLoop*> attentes;
+// The hors_ui waits under way; UI thread only. Requests are held meanwhile.
+int attentes = 0;
 
 // Runs on the UI thread, woken by a posted call: carries out every request
 // that is waiting.
 void traiter_demandes() {
-    if (!attentes.empty()) return;
+    if (attentes > 0) return;
     for (;;) {
         std::shared_ptr<Demande> d;
         {
@@ -71,7 +69,8 @@ void traiter_demandes() {
 // so the event, the request and everything the worker wrote before are
 // handed over through that lock alone.
 // A hors_ui thread posts it FIN, allocated the same way, when its work is
-// done: every waiting loop then looks whether its own work is the one.
+// done: it only wakes the waiting UI thread, which then looks whether its
+// own work is the one.
 class Facteur : public QObject {
 public:
     static inline const QEvent::Type DEMANDE = QEvent::Type(QEvent::registerEventType());
@@ -79,10 +78,7 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == FIN) {
-            for (QEventLoop* b : attentes) b->quit();
-            return true;
-        }
+        if (e->type() == FIN) return true;
         traiter_demandes();
         if (e->type() == DEMANDE) return true;
         return QObject::event(e);
@@ -142,7 +138,6 @@ bool hors_ui(const std::function<void()>& travail) {
         return !systeme::ferme();
     }
     if (systeme::ferme()) return false;
-    QEventLoop boucle;
     std::mutex m;
     bool fini = false;
     std::exception_ptr erreur;
@@ -161,19 +156,22 @@ bool hors_ui(const std::function<void()>& travail) {
     });
     {
         const systeme::EntreesRetenues retenues;
-        attentes.push_back(&boucle);
-        // The close ends this loop as it ends the game's own (arretson quits
-        // every loop); so does the end of travail, which the close also
-        // hastens, since every store wait ends on it.
+        ++attentes;
+        // The events are handled here rather than in an event loop of its
+        // own: a nested loop would also carry out the deletions the screen's
+        // handler asked for before the wait (the pressed button's frame,
+        // the object behind it), under that handler's feet. The close ends
+        // the wait as it does the game: every store wait ends on it, and so
+        // does travail.
         for (;;) {
             {
                 std::lock_guard l(m);
                 if (fini) break;
             }
             if (systeme::ferme()) break;
-            boucle.exec();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        attentes.pop_back();
+        --attentes;
     }
     // After a close travail ends within one slice of the store's waits; its
     // captures point into the caller's frame, which must outlive it.
