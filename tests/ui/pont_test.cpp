@@ -5,7 +5,14 @@
 
 #include "commun/environnement.h"
 
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
 #include <atomic>
+#include <stdexcept>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -102,4 +109,82 @@ TEST_F(Pont, FermerDepuisUnAutreFilPendantUneEtapeCommencee) {
     EXPECT_EQ(lu, 42);
     // Closed from that thread, the bridge refuses what comes after.
     EXPECT_FALSE(ui::sur_ui([] { ADD_FAILURE() << "ran after close"; }));
+}
+
+// A wait for the store on the UI thread (hors_ui) keeps the event loop for
+// the close: a close from the UI thread's own loop, or from another thread,
+// ends the wait at once, the work having ended, and says so.
+TEST_F(Pont, FermerPendantUneAttenteDuMagasin) {
+    for (const bool autre_fil : {false, true}) {
+        SCOPED_TRACE(autre_fil ? "depuis un autre fil" : "depuis le fil d'interface");
+        ui::ouvrir();
+        std::atomic<bool> travail_fini{false};
+        std::thread fermeur;
+        if (autre_fil)
+            fermeur = std::thread([] {
+                std::this_thread::sleep_for(30ms);
+                ui::fermer();
+            });
+        else
+            QTimer::singleShot(30ms, [] { ui::fermer(); });
+        const auto debut = std::chrono::steady_clock::now();
+        const bool suite = ui::hors_ui([&] {
+            EXPECT_FALSE(ui::sur_fil_ui());
+            systeme::pause(1h);
+            travail_fini = true;
+        });
+        const auto duree = std::chrono::steady_clock::now() - debut;
+        if (fermeur.joinable()) fermeur.join();
+        EXPECT_FALSE(suite);
+        EXPECT_TRUE(travail_fini);
+        EXPECT_LT(duree, 5s);
+        // Once closed, no further wait starts.
+        EXPECT_FALSE(ui::hors_ui([] { ADD_FAILURE() << "ran after close"; }));
+    }
+}
+
+// What the work throws comes out of the wait, on the UI thread.
+TEST_F(Pont, AttenteRendLErreurDuTravail) {
+    EXPECT_THROW(ui::hors_ui([] { throw std::runtime_error("panne"); }), std::runtime_error);
+    EXPECT_TRUE(ui::hors_ui([] {}));
+}
+
+// During the wait, a press does not reach a widget and a worker's request
+// waits for the wait's end; painting and timers go on.
+TEST_F(Pont, PendantLAttenteNiEntreesNiDemandes) {
+    QWidget fenetre;
+    fenetre.resize(200, 100);
+    auto* bouton = new QPushButton("b", &fenetre);
+    bouton->resize(100, 50);
+    fenetre.show();
+    bool presse = false;
+    QObject::connect(bouton, &QPushButton::clicked, [&] { presse = true; });
+
+    std::atomic<bool> en_attente{true}, demande_pendant{false}, demande_faite{false};
+    std::atomic<bool> demande_envoyee{false};
+    bool minuteur = false;
+    QTimer::singleShot(10ms, [&] {
+        minuteur = true;
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        QTest::keyClick(bouton, Qt::Key_Space);
+    });
+    lancer_fil([&] {
+        demande_envoyee = true;
+        ui::sur_ui([&] {
+            demande_pendant = en_attente.load();
+            demande_faite = true;
+        });
+    });
+    EXPECT_TRUE(ui::hors_ui([&] {
+        while (!demande_envoyee) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(100ms);
+    }));
+    en_attente = false;
+    EXPECT_TRUE(minuteur);
+    EXPECT_FALSE(presse);
+    ASSERT_TRUE(essai::attendre_que([&] { return demande_faite.load(); }));
+    EXPECT_FALSE(demande_pendant);
+    // After the wait the same press acts.
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    EXPECT_TRUE(presse);
 }
