@@ -2,6 +2,7 @@
 #include "app/demarrage.h"
 
 #include "app/fenetre.h"
+#include "app/navigation.h"
 #include "app/globaux.h"
 #include "audio/sons.h"
 #include "results/score.h"

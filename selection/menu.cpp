@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "selection/menu.h"
 
-#include "app/fenetre.h"
 #include "app/globaux.h"
-#include "audio/sons.h"
-#include "round/partie.h"
+#include "app/navigation.h"
 #include "selection/modele_noms.h"
 #include "selection/regle_pseudo.h"
 #include "selection/texte_noms.h"
@@ -156,10 +154,7 @@ void menu::lancement(const std::string& nom) {
     QFrame* cadre = F1;
     oublier_widgets();
     ui::detruire(cadre);
-    // The music stops before the round thread starts, so it is silent
-    // before that round's start sound plays.
-    arreter_musique();
-    lancer_partie(nom);
+    aller_a_la_manche(nom);
 }
 
 void menu::Jouer_en_tant_que() {

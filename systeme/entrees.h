@@ -5,9 +5,8 @@
 //
 // A press can reach the game together with the close request (Alt+F4 or
 // the task bar at the moment of a click, a logout): Qt delivers the input
-// already queued behind the close even though the window is hidden and the
-// event loop is ending. From the close on, nothing may react to it, since
-// the screens' handlers would work on a window that is gone.
+// already queued behind the close even though the window is hidden (the
+// close itself: systeme/fermeture.h).
 
 namespace systeme {
 

@@ -3,10 +3,9 @@
 // The bridge between the worker threads and the UI thread, both ways.
 //
 // Workers never touch a widget: they hand a function to sur_ui(), which runs
-// it on the UI thread and waits. Closing the window (fermer()) releases every
-// waiting worker at once and refuses every later request, so a worker learns
-// that its round is abandoned instead of blocking the process's exit. The
-// close itself, and the pauses that end on it, are systeme/fermeture.h.
+// it on the UI thread and waits. The UI thread hands a store step to a
+// thread of its own with hors_ui(). How the close ends both waits:
+// systeme/fermeture.h.
 #include <functional>
 
 namespace ui {
