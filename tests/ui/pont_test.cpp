@@ -161,12 +161,11 @@ TEST_F(Pont, PendantLAttenteNiEntreesNiDemandes) {
     QObject::connect(bouton, &QPushButton::clicked, [&] { presse = true; });
 
     std::atomic<bool> en_attente{true}, demande_pendant{false}, demande_faite{false};
-    std::atomic<bool> demande_envoyee{false};
-    bool minuteur = false;
+    std::atomic<bool> demande_envoyee{false}, minuteur{false};
     QTimer::singleShot(10ms, [&] {
-        minuteur = true;
         QTest::mouseClick(bouton, Qt::LeftButton);
         QTest::keyClick(bouton, Qt::Key_Space);
+        minuteur = true;
     });
     lancer_fil([&] {
         demande_envoyee = true;
@@ -175,9 +174,13 @@ TEST_F(Pont, PendantLAttenteNiEntreesNiDemandes) {
             demande_faite = true;
         });
     });
+    // The work lasts until the press and the request have both come, or
+    // 10 s have gone by.
     EXPECT_TRUE(ui::hors_ui([&] {
-        while (!demande_envoyee) std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(100ms);
+        const auto fin = std::chrono::steady_clock::now() + 10s;
+        while (!(demande_envoyee && minuteur) && std::chrono::steady_clock::now() < fin)
+            std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(20ms);
     }));
     en_attente = false;
     EXPECT_TRUE(minuteur);
