@@ -158,7 +158,7 @@ bool hors_ui(const std::function<void()>& travail) {
         const systeme::EntreesRetenues retenues;
         ++attentes;
         // The events are handled here rather than in an event loop of its
-        // own: a nested loop would also carry out the deletions the screen's
+        // own: a nested loop may also carry out the deletions the screen's
         // handler asked for before the wait (the pressed button's frame,
         // the object behind it), under that handler's feet. The close ends
         // the wait as it does the game: every store wait ends on it, and so
