@@ -3,7 +3,6 @@
 list(APPEND ZENTIRO_SOURCES
   round/cible.cpp
   round/fils.cpp
-  round/journal.cpp
   round/jugement.cpp
   round/partie.cpp
   round/reglages.cpp)
