@@ -232,7 +232,11 @@ GRANT EXECUTE ON FUNCTION public.enregistrer_partie(TEXT, BIGINT, BIGINT, DOUBLE
 -- Nothing else that writes to the server's disk, in this database: no
 -- temporary tables, no large objects (lo_from_bytea needs no right by
 -- default and fills the disk), no messages written to the WAL, and sorts
--- spilled to disk bounded by a limit only a superuser may change. The
+-- spilled to disk bounded by a limit only a superuser may change. No
+-- advisory locks either: a session taking millions of them fills the
+-- server's lock table for everyone, and one holding the schema's keeps
+-- this file waiting; the owners of the database and of the board keep them
+-- (the game of a role that owns the board takes one to create it). The
 -- owner running this file keeps its temporary tables (the merge script
 -- needs them). What PUBLIC keeps is listed in docs/classement-partage.md.
 DO $disque$
@@ -240,6 +244,7 @@ DECLARE
     base TEXT := quote_ident(current_database());
     joueur TEXT := quote_ident(current_setting('zentiro.joueur'));
     fonction REGPROCEDURE;
+    proprietaires TEXT;
 BEGIN
     IF pg_has_role(current_user, (SELECT datdba FROM pg_database
                                    WHERE datname = current_database()), 'USAGE')
@@ -250,6 +255,10 @@ BEGIN
         RAISE WARNING 'classement_serveur.sql : % ne possède pas la base : le rôle des joueurs garde ses tables temporaires ; relancer ce fichier avec le propriétaire de la base ou postgres', current_user;
     END IF;
     IF (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN
+        SELECT string_agg(DISTINCT quote_ident(r.rolname), ', ') INTO proprietaires
+          FROM pg_roles r
+         WHERE r.oid IN ((SELECT datdba FROM pg_database WHERE datname = current_database()),
+                         (SELECT relowner FROM pg_class WHERE oid = 'public.players'::regclass));
         FOR fonction IN
             SELECT p.oid FROM pg_proc p
              WHERE p.pronamespace = 'pg_catalog'::regnamespace
@@ -258,9 +267,17 @@ BEGIN
         LOOP
             EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', fonction);
         END LOOP;
+        FOR fonction IN
+            SELECT p.oid FROM pg_proc p
+             WHERE p.pronamespace = 'pg_catalog'::regnamespace
+               AND p.proname ~ '^pg_(try_)?advisory_'
+        LOOP
+            EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', fonction);
+            EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', fonction, proprietaires);
+        END LOOP;
         EXECUTE format('ALTER DATABASE %s SET temp_file_limit = %L', base, '100MB');
     ELSE
-        RAISE WARNING 'classement_serveur.sql : % n''est pas superutilisateur : les grands objets et pg_logical_emit_message restent permis à tous, temp_file_limit n''est pas posé ; relancer ce fichier avec postgres', current_user;
+        RAISE WARNING 'classement_serveur.sql : % n''est pas superutilisateur : les grands objets, pg_logical_emit_message et les verrous consultatifs restent permis à tous, temp_file_limit n''est pas posé ; relancer ce fichier avec postgres', current_user;
     END IF;
 END
 $disque$;

@@ -165,6 +165,8 @@ TEST_F(Organise, RienHorsDuClassementPourUnJoueur) {
         {"SELECT lo_put(1, 0, 'abc')", "permission denied for function lo_put"},
         {"SELECT pg_logical_emit_message(false, 'x', repeat('x', 1000))",
          "permission denied for function pg_logical_emit_message"},
+        {"SELECT pg_advisory_lock(7260372465011)", "permission denied for function pg_advisory_lock"},
+        {"SELECT pg_try_advisory_xact_lock(1)", "permission denied for function pg_try_advisory_xact_lock"},
         {"CREATE TEMP TABLE t (x int)", "permission denied to create temporary tables"},
         {"CREATE TABLE public.t (x int)", "permission denied for schema public"},
         {"SET temp_file_limit = -1", "permission denied to set parameter \"temp_file_limit\""},
@@ -186,9 +188,11 @@ TEST_F(Organise, RienHorsDuClassementPourUnJoueur) {
         EXPECT_NE(e.find(c.raison), std::string::npos) << e;
     }
     EXPECT_EQ(sql("SELECT count(*) FROM pg_largeobject_metadata"), (Lignes{{"0"}}));
-    // The owner keeps its temporary tables; the game plays on.
+    // The owner keeps its temporary tables and its advisory locks; the game
+    // plays on.
     EXPECT_NO_THROW(administrateur().sql("SET ROLE organisateur; CREATE TEMP TABLE t (x int); "
-                                         "DROP TABLE t; RESET ROLE"));
+                                         "DROP TABLE t; SELECT pg_advisory_xact_lock(1); "
+                                         "RESET ROLE"));
     Classement jeu;
     jeu.ouvrir_serveur(serveur().connexion("poste01"));
     Curseur c(jeu);
@@ -401,7 +405,8 @@ TEST(Mise, AJourDepuisLaVersionPrecedente) {
     ASSERT_EQ(lancer_fichier("organisateur", &sortie), 0) << sortie;
     // The one thing it says: what only a superuser could have taken away.
     EXPECT_EQ(sortie.find("ERROR"), std::string::npos) << sortie;
-    EXPECT_NE(sortie.find("organisateur n'est pas superutilisateur : les grands objets"),
+    EXPECT_NE(sortie.find("organisateur n'est pas superutilisateur : les grands objets, "
+                          "pg_logical_emit_message et les verrous consultatifs"),
               std::string::npos)
         << sortie;
     EXPECT_EQ(std::count(sortie.begin(), sortie.end(), '\n'), 1) << sortie;
