@@ -20,7 +20,7 @@
     F(XOpenDisplay) F(XCloseDisplay) F(XInternAtom) F(XSync) F(XFree) F(XQueryExtension) \
     F(XRecordQueryVersion) F(XRecordAllocRange) F(XRecordCreateContext)                 \
     F(XRecordEnableContextAsync) F(XRecordProcessReplies) F(XRecordDisableContext)       \
-    F(XRecordFreeContext) F(XRecordFreeData)
+    F(XRecordFreeContext) F(XRecordFreeData) F(XSetIOErrorHandler) F(XSetIOErrorExitHandler)
 
 namespace x {
 ZENTIRO_FONCTIONS_X(ZENTIRO_DECLARER_FONCTION)
@@ -87,12 +87,29 @@ void recu(XPointer p, XRecordInterceptData* d) {
     x::XRecordFreeData(d);
 }
 
+// The end of the X server, as the watch's connections meet it: Xlib would
+// write its own line and call exit() from the watch's thread, running the
+// program's destructors there while the main thread runs on (the game then
+// died on an abort). Here the watch's connections just stop; the game's own
+// connection (Qt's) ends the game with its one line and status 1 from the
+// main thread. Xlib's handler is the process's: any other connection ends
+// the program as Xlib's own would, without the line.
+int serveur_x_parti(Display*) { return 0; }
+void connexion_x_perdue(Display*, void*) {}
+
+Display* ouvrir() {
+    Display* d = x::XOpenDisplay(nullptr);
+    if (d) x::XSetIOErrorExitHandler(d, connexion_x_perdue, nullptr);
+    return d;
+}
+
 // The watch's thread: two connections, one to set the recording up, one
 // that receives it; then it waits on the second until arreter_veille.
 void veiller(Veille& v) {
     if (!x::charger()) return;
-    Display* controle = x::XOpenDisplay(nullptr);
-    Display* donnees = controle ? x::XOpenDisplay(nullptr) : nullptr;
+    x::XSetIOErrorHandler(serveur_x_parti);
+    Display* controle = ouvrir();
+    Display* donnees = controle ? ouvrir() : nullptr;
     XRecordContext contexte = 0;
     // Asked first: without RECORD, Xlib's version query writes its own
     // complaint to stderr.
