@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -91,6 +92,12 @@ void apres_ouverture(QtMsgType type, const QMessageLogContext& contexte, const Q
     if ((type == QtWarningMsg || type == QtFatalMsg) &&
         (texte.startsWith(QLatin1String("The X11 connection broke")) ||
          texte.startsWith(QLatin1String("The Wayland connection")))) {
+        // Qt's threads may each meet the end (Wayland's reader and the main
+        // thread do): the first one says it and ends the process, the
+        // others wait for that, since returning to Qt would abort.
+        static std::atomic<bool> dit{false};
+        if (dit.exchange(true))
+            for (;;) ::pause();
         ecrire("Zentiro : l'affichage a disparu : " + texte.simplified().toStdString());
         std::_Exit(1);
     }

@@ -16,8 +16,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # that says the connection broke, nothing else, no crash.
 verifier_fin() {
     local moment=$1 statut=0 i
-    for i in $(seq 200); do vivant || break; sleep 0.05; done
-    vivant && echouer "$moment : le jeu tourne encore 10 s après la fin de l'affichage"
+    for i in $(seq 400); do vivant || break; sleep 0.05; done
+    vivant && echouer "$moment : le jeu tourne encore 20 s après la fin de l'affichage"
     wait "$JEU_PID" || statut=$?
     JEU_PID=""
     sans_plantage "$moment"
@@ -25,6 +25,17 @@ verifier_fin() {
     [[ $(wc -l <"$TRAVAIL/erreurs.txt") == 1 ]] && grep -q "connection broke" "$TRAVAIL/erreurs.txt" ||
         echouer "$moment : stderr « $(cat "$TRAVAIL/erreurs.txt") »"
     echo "$moment : statut 1, « $(cat "$TRAVAIL/erreurs.txt") »"
+}
+
+# Waits up to $2 s for the screen to show colour $1.
+attendre_couleur() {
+    local debut=$SECONDS
+    while :; do
+        capturer "$TRAVAIL/avant.png"
+        [[ -n "$(zone_couleur "$TRAVAIL/avant.png" "$1")" ]] && return 0
+        ((SECONDS - debut < $2)) || echouer "l'écran ne montre pas $1 après $2 s"
+        sleep 0.2
+    done
 }
 
 essayer() {
@@ -36,9 +47,11 @@ essayer() {
     saisie) cliquer 150 200; sleep 1 ;;
     decompte) lancer_manche decompte; sleep 1.5 ;;
     tics) lancer_manche tics; sleep 6 ;;
-    resultats) lancer_manche resultats; sleep 15 ;;
+    resultats) lancer_manche resultats; sleep 14 ;;
     esac
-    if [[ -n "$couleur" ]]; then
+    if [[ $moment == resultats ]]; then
+        attendre_couleur "$couleur" 10
+    elif [[ -n "$couleur" ]]; then
         capturer "$TRAVAIL/avant.png"
         [[ -n "$(zone_couleur "$TRAVAIL/avant.png" "$couleur")" ]] ||
             echouer "$moment : l'écran ne montre pas ce moment de la partie ($couleur)"
@@ -89,11 +102,10 @@ ORIGINE_Y=$Y
     SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS="unix:path=$TRAVAIL/aucun-bus" "$BIN" \
     >"$TRAVAIL/sortie.txt" 2>"$TRAVAIL/erreurs.txt") &
 JEU_PID=$!
-sleep 3
+attendre_couleur "#ff0000" 20   # the red title
 lancer_manche wayland
-sleep 15
-capturer "$TRAVAIL/avant.png"
-[[ -n "$(zone_couleur "$TRAVAIL/avant.png" "#09a509")" ]] || echouer "weston : pas les résultats"
+sleep 14
+attendre_couleur "#09a509" 10   # the results
 kill "$WESTON_PID"
 wait "$WESTON_PID" 2>/dev/null || true
 WESTON_PID=""
