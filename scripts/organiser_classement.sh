@@ -56,11 +56,14 @@ psql_() { psql "$ZENTIRO_CLASSEMENT" -X -q -At -F ' ' -v ON_ERROR_STOP=1 "$@"; }
 # Needs a role that may see and end other roles' sessions (postgres).
 fermer() {
     psql_ <<SQL
-SELECT 'fermée : session ' || a.pid || ' de ' || $(de a.usename) || ' ('
+SELECT CASE WHEN NOT (pg_has_role('pg_signal_backend', 'MEMBER')
+                      OR (SELECT rolsuper FROM pg_roles WHERE rolname = current_user))
+                THEN 'non fermée (ce rôle ne peut pas fermer les sessions des autres) : '
+            WHEN pg_terminate_backend(a.pid) THEN 'fermée : ' ELSE 'déjà partie : ' END
+       || 'session ' || a.pid || ' de ' || $(de a.usename) || ' ('
        || coalesce(host(a.client_addr), 'local') || '), transaction ouverte depuis '
        || extract(epoch FROM now() - a.xact_start)::int || ' s, '
        || CASE WHEN a.state = 'idle in transaction' THEN 'inactive' ELSE 'active' END
-       || CASE WHEN pg_terminate_backend(a.pid) THEN '' ELSE ' (déjà partie)' END
   FROM pg_stat_activity a
  WHERE a.datname = current_database() AND a.backend_type = 'client backend'
    AND a.pid <> pg_backend_pid() AND a.xact_start < now() - interval '5 s'
