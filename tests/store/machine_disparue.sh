@@ -15,8 +15,9 @@ set -euo pipefail
 src=$1
 jeu=$(realpath "$2")
 run=$3
-if [[ $(id -u) != 0 ]] || ! command -v ip >/dev/null || ! unshare -n true 2>/dev/null; then
-    echo "root, ip et les espaces de noms réseau nécessaires : test sauté"
+if [[ $(id -u) != 0 ]] || ! command -v ip >/dev/null || ! command -v nsenter >/dev/null ||
+    ! unshare -n true 2>/dev/null; then
+    echo "root, ip, nsenter et les espaces de noms réseau nécessaires : test sauté"
     exit 77
 fi
 echouer() { echo "ÉCHEC : $*" >&2; exit 1; }
@@ -55,7 +56,12 @@ lien() {
 }
 dans "$serveur_ns" ip link set lo up
 dans "$poste_ns" ip link set lo up
-lien
+# A machine without veth pairs (a container without the module) cannot hold
+# the test.
+if ! lien 2>"$T/lien.txt"; then
+    echo "pas de paire veth possible ($(head -n 1 "$T/lien.txt")) : test sauté"
+    exit 77
+fi
 
 # The server moves into its namespace, with the docs' settings.
 bash "$src/tests/commun/serveur_pg.sh" arreter "$dossier"
