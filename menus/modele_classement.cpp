@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "menus/modele_classement.h"
 
+#include "ui/texte.h"
+
 #include <array>
 
 namespace {
@@ -34,8 +36,9 @@ QVariant ModeleClassement::data(const QModelIndex& index, int role) const {
         // equal scores get different, consecutive places.
         if (index.column() == 0) return QString::number(index.row() + 1);
         // Made now, for a row about to be drawn: the rows keep no text.
-        const std::string t = lignes_->cellule(ligne, static_cast<std::size_t>(index.column() - 1));
-        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+        const auto colonne = static_cast<std::size_t>(index.column() - 1);
+        if (const auto v = lignes_->texte_en_place(ligne, colonne)) return ui::qtexte_cellule(*v);
+        return ui::qtexte(lignes_->cellule(ligne, colonne));
     }
     // The places are the only cells whose alignment is ours.
     if (role == Qt::TextAlignmentRole && index.column() == 0)

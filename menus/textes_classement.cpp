@@ -297,6 +297,15 @@ Valeur TextesClassement::valeur(std::size_t ligne, std::size_t colonne) const {
     return std::string(l.texte(c));
 }
 
+std::optional<std::string_view> TextesClassement::texte_en_place(std::size_t ligne,
+                                                              std::size_t colonne) const {
+    Ligne l;
+    const int c = int(colonne);
+    lire(debut(ligne, colonne), l, c);
+    if (l.genre(c) != LigneLue::Texte) return std::nullopt;
+    return l.texte(c);
+}
+
 std::string TextesClassement::cellule(std::size_t ligne, std::size_t colonne) const {
     return ::texte(valeur(ligne, colonne));
 }

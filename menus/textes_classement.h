@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // A cell's value exactly as read, and its text form (texte()).
     Valeur valeur(std::size_t ligne, std::size_t colonne) const;
     std::string cellule(std::size_t ligne, std::size_t colonne) const;
+    // A text cell's bytes in place, without a copy (a name may be long);
+    // nothing for the other values.
+    std::optional<std::string_view> texte_en_place(std::size_t ligne, std::size_t colonne) const;
 
 private:
     template <class L>

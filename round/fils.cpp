@@ -18,7 +18,11 @@ struct Fil {
     std::shared_ptr<std::atomic<bool>> fini;
 };
 std::mutex verrou_fils;
-std::deque<Fil> fils;
+// Never destroyed: the program may end by exit() with a worker not yet
+// joined (Qt's own exit when the display goes away), and a joinable
+// thread's destructor would abort instead. A record step still running
+// then ends with the process, its transaction stored whole or not at all.
+std::deque<Fil>& fils = *new std::deque<Fil>;
 
 }  // namespace
 

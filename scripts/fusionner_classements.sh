@@ -10,8 +10,12 @@
 # Only numbers are taken as figures: a row whose counts are not whole
 # numbers, whose CiblesParSec or Score is not a finite number (NULL, text,
 # a blob), or whose name is NULL, not valid UTF-8 or holds a NUL byte, is
-# left out and named. Names travel as the hex of their bytes, so that no
-# byte of theirs can end a field or a line on the way.
+# left out and named. So is a row that the board's function would refuse as
+# a played round: counts no game makes in 10 s, figures that do not follow
+# from the counts by the game's formulas, a name outside the new-name rule
+# (which also keeps every name well within what the board's index holds).
+# Names travel as the hex of their bytes, so that no byte of theirs can end
+# a field or a line on the way; a long one is shown cut, with its length.
 #
 # The whole merge is one set-based write in one transaction, without a table
 # lock: each row goes in by "INSERT ... ON CONFLICT DO UPDATE ... WHERE the
@@ -45,7 +49,11 @@ for fichier in "$@"; do
     # digits, so each reads back as the same double. SQLite writes -0.0 as
     # 0.0: its sign is found by atan2. What is wrong with a row is said in
     # its last column.
-    sqlite3 -readonly -csv "$fichier" "
+    # sqlite3 would take a name starting with "-" for an option, and one
+    # starting with "file:" for a URI: a relative name is given from ".".
+    chemin=$fichier
+    [[ $chemin == /* ]] || chemin=./$chemin
+    sqlite3 -readonly -csv "$chemin" "
         SELECT hex(CAST(Pseudo AS BLOB)),
                CASE WHEN h_ok THEN CAST(h AS INTEGER) END,
                CASE WHEN m_ok THEN CAST(m AS INTEGER) END,
@@ -124,7 +132,7 @@ CREATE FUNCTION pg_temp.montre(t text) RETURNS text LANGUAGE sql IMMUTABLE STRIC
 $$;
 -- The same from the hex of the bytes; bytes that are not valid UTF-8 are
 -- shown one by one, every one outside printable ASCII as \xNN.
-CREATE FUNCTION pg_temp.nom(h text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
+CREATE FUNCTION pg_temp.nom_entier(h text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
     SELECT CASE WHEN pg_temp.utf8(h) THEN pg_temp.montre(convert_from(decode(h, 'hex'), 'UTF8'))
         ELSE (SELECT coalesce(string_agg(CASE WHEN b = 92 THEN '\\'
                                               WHEN b BETWEEN 32 AND 126 THEN chr(b)
@@ -132,6 +140,28 @@ CREATE FUNCTION pg_temp.nom(h text) RETURNS text LANGUAGE sql IMMUTABLE STRICT A
                                          '' ORDER BY i), '')
               FROM generate_series(0, length(h) / 2 - 1) i,
                    LATERAL get_byte(decode(h, 'hex'), i) b) END
+$$;
+-- A name of more than 64 bytes is shown by its first 32 and its length.
+CREATE FUNCTION pg_temp.nom(h text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT CASE WHEN length(h) <= 128 THEN pg_temp.nom_entier(h)
+        ELSE pg_temp.nom_entier(left(h, 64)) || '… (' || length(h) / 2 || ' octets)' END
+$$;
+
+-- Why the board's function would refuse this round, or NULL.
+CREATE FUNCTION pg_temp.refus(t text, h bigint, m bigint, c float8, s float8) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT CASE
+        WHEN char_length(t) NOT BETWEEN 1 AND 15
+             OR EXISTS (SELECT FROM regexp_split_to_table(t, '') AS x
+                        WHERE upper(x COLLATE "und-x-icu") = x)
+            THEN 'Pseudo hors de la règle (1 à 15 lettres minuscules)'
+        WHEN h NOT BETWEEN 0 AND 200 OR m NOT BETWEEN 0 AND 1000
+            THEN 'chiffres impossibles en 10 s'
+        WHEN c <> h::float8 / 10 THEN 'CiblesParSec ne suit pas de CiblesTouchées'
+        WHEN NOT (abs(s - (h::float8 - sqrt(m::float8)) * (h::float8 / 10)) <= 0.005000001)
+             OR round(s::numeric, 2) <> s::numeric
+            THEN 'Score ne suit pas de CiblesTouchées et ClicsRatés'
+    END
 $$;
 
 -- The planner must not trust statistics taken while the table was empty:
@@ -147,8 +177,16 @@ cat <<'SQL'
 CREATE TEMP TABLE lus (nom text, ciblestouchées bigint, clicsratés bigint,
                        ciblesparsec float8, score float8, rang int, raison text) ON COMMIT DROP;
 \copy lus FROM pstdin WITH (FORMAT csv, FORCE_NOT_NULL (nom))
+-- The function's checks, in its own words and operations (see
+-- classement_serveur.sql). The length first: it keeps a long name from the
+-- slower checks, and any name past it from the board's index.
+UPDATE lus SET raison = 'Pseudo hors de la règle (1 à 15 lettres minuscules)'
+    WHERE raison IS NULL AND length(nom) > 2 * 60;
 UPDATE lus SET raison = 'Pseudo n''est pas du texte UTF-8 sans octet nul'
     WHERE raison IS NULL AND NOT pg_temp.utf8(nom);
+UPDATE lus SET raison = pg_temp.refus(convert_from(decode(nom, 'hex'), 'UTF8'), ciblestouchées,
+                                       clicsratés, ciblesparsec, score)
+    WHERE raison IS NULL;
 ANALYZE lus;
 
 SELECT 'écarté : ' || pg_temp.nom(l.nom) || ' (' || pg_temp.nom(f.nom) || ' : ' || l.raison || ')'

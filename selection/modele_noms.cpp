@@ -4,6 +4,7 @@
 #include "store/classement.h"
 #include "store/panne.h"
 #include "ui/pont.h"
+#include "ui/texte.h"
 
 ModeleNoms::ModeleNoms(QObject* parent, int hauteur_ligne)
     : QAbstractListModel(parent), hauteur_ligne_(hauteur_ligne) {}
@@ -48,8 +49,7 @@ QVariant ModeleNoms::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(fins_.size())) return {};
     switch (role) {
     case Qt::DisplayRole: {
-        const std::string_view nom = vue(index.row());
-        return QString::fromUtf8(nom.data(), qsizetype(nom.size()));
+        return ui::qtexte_cellule(vue(index.row()));
     }
     case Qt::SizeHintRole:
         // Width is the view's business; only the row height is fixed here.

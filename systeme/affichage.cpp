@@ -3,12 +3,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QLatin1String>
 #include <QtGlobal>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -79,12 +81,35 @@ void pendant_ouverture(QtMsgType type, const QMessageLogContext& contexte, const
     retenus.push_back({type, contexte.category ? contexte.category : "default", texte});
 }
 
+// Once the window is up, the end of the desktop (a logout, the X server or
+// the compositor gone) reaches the game as Qt's last word: on X11 a warning
+// before Qt calls exit(), on Wayland a fatal message before it aborts. Either
+// would run the program's destructors, or none, with its threads still
+// going: the game died on an abort, or hung. Here it ends at once, with
+// one line and status 1; a record step under way is stored whole or not at
+// all, as the store's transactions are.
+void apres_ouverture(QtMsgType type, const QMessageLogContext& contexte, const QString& texte) {
+    if ((type == QtWarningMsg || type == QtFatalMsg) &&
+        (texte.startsWith(QLatin1String("The X11 connection broke")) ||
+         texte.startsWith(QLatin1String("The Wayland connection")))) {
+        // Qt's threads may each meet the end (Wayland's reader and the main
+        // thread do): the first one says it and ends the process, the
+        // others wait for that, since returning to Qt would abort.
+        static std::atomic<bool> dit{false};
+        if (dit.exchange(true))
+            for (;;) ::pause();
+        ecrire("Zentiro : l'affichage a disparu : " + texte.simplified().toStdString());
+        std::_Exit(1);
+    }
+    precedent(type, contexte, texte);
+}
+
 }  // namespace
 
 void surveiller_ouverture_affichage() { precedent = qInstallMessageHandler(pendant_ouverture); }
 
 void fin_ouverture_affichage() {
-    qInstallMessageHandler(precedent);
+    qInstallMessageHandler(apres_ouverture);
     for (const Message& m : retenus) {
         const QMessageLogContext contexte(nullptr, 0, nullptr, m.categorie.constData());
         precedent(m.type, contexte, m.texte);

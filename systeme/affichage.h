@@ -15,6 +15,8 @@ void surveiller_ouverture_affichage();
 
 // Just after: the platform is open; the warnings held back (a plugin
 // passed over for the next one) are written as Qt would have written them.
+// From then on, the display going away ends the game with one line and
+// status 1.
 void fin_ouverture_affichage();
 
 }  // namespace systeme

@@ -37,6 +37,55 @@ BEGIN
     END IF;
 END
 $verifier$;
+-- The locks this file needs are taken first, each wait short: a session
+-- that holds the board (a player's transaction left open, a player holding
+-- the schema's lock) would otherwise keep the file waiting, and every
+-- record step of the class queued behind it. Who holds them is said, and
+-- the file tries again a few times before giving up.
+SET LOCAL lock_timeout = '1s';
+DO $verrous$
+DECLARE
+    tables TEXT;
+    tenants TEXT;
+BEGIN
+    FOR essai IN 1..5 LOOP
+        BEGIN
+            PERFORM pg_advisory_xact_lock(7260372465011);
+            SELECT string_agg(c.oid::regclass::text, ', ') INTO tables
+              FROM pg_class c
+             WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r'
+               AND c.relname IN ('players', 'historique', 'cadence');
+            IF tables IS NOT NULL THEN
+                EXECUTE 'LOCK TABLE ' || tables || ' IN ACCESS EXCLUSIVE MODE';
+            END IF;
+            RETURN;
+        EXCEPTION WHEN lock_not_available THEN
+            SELECT string_agg(format('%s (rôle %s, %s, %s)', a.pid, a.usename,
+                                     coalesce(host(a.client_addr), 'local'),
+                                     coalesce(a.state, 'état inconnu')), ' ; ' ORDER BY a.pid)
+              INTO tenants
+              FROM pg_stat_activity a
+             WHERE a.pid <> pg_backend_pid() AND a.pid IN (
+                   SELECT l.pid FROM pg_locks l
+                    WHERE l.granted AND l.database = (SELECT oid FROM pg_database
+                                                       WHERE datname = current_database())
+                      AND ((l.locktype = 'advisory' AND l.classid = 1690 AND l.objid = 1877734771)
+                           OR (l.locktype = 'relation' AND l.relation IN (
+                                   SELECT c.oid FROM pg_class c
+                                    WHERE c.relnamespace = 'public'::regnamespace
+                                      AND c.relname IN ('players', 'historique', 'cadence')))));
+            IF essai = 5 THEN
+                RAISE EXCEPTION 'classement_serveur.sql : le classement (tables et verrou consultatif 7260372465011 du schéma) reste tenu par la session %, rien n''est changé ; la fermer (organiser_classement.sh fermer) puis relancer ce fichier',
+                    coalesce(tenants, 'inconnue');
+            END IF;
+            RAISE WARNING 'classement_serveur.sql : le classement est tenu par la session % ; nouvel essai',
+                coalesce(tenants, 'inconnue');
+            PERFORM pg_sleep(1);
+        END;
+    END LOOP;
+END
+$verrous$;
+SET LOCAL lock_timeout = '2s';
 -- >>> schéma
 -- Several games starting at once on an empty server take turns here: the
 -- second finds what the first made instead of failing on the catalogue.
@@ -63,6 +112,13 @@ CREATE TABLE IF NOT EXISTS public.historique (
     -- Set by the organiser's script on a round it struck from the board.
     Rayee BOOLEAN NOT NULL DEFAULT false);
 CREATE INDEX IF NOT EXISTS historique_pseudo ON public.historique (Pseudo, Score DESC);
+CREATE INDEX IF NOT EXISTS historique_role ON public.historique (Role, Moment);
+-- How many rounds each login role may still record at once: the
+-- function's pace (see there).
+CREATE TABLE IF NOT EXISTS public.cadence (
+    Role TEXT NOT NULL PRIMARY KEY,
+    Jetons DOUBLE PRECISION NOT NULL,
+    Moment TIMESTAMPTZ NOT NULL);
 -- The record step of the game, whole, in one call. It runs with its owner's
 -- rights (the players' role may not write either table) and a search path of
 -- its own, so no object a caller makes can stand in for the ones it uses.
@@ -82,6 +138,35 @@ DECLARE
 BEGIN
     IF nom IS NULL OR touchees IS NULL OR rates IS NULL OR par_seconde IS NULL OR points IS NULL THEN
         RAISE EXCEPTION 'partie refusée : valeur absente' USING ERRCODE = 'check_violation';
+    END IF;
+    -- The pace of a login role. A round takes at least 14 s from the first
+    -- countdown number to its record, and a game holds one connection: a
+    -- role records at most its CONNECTION LIMIT rounds (one without a limit
+    -- counts as one game) in 14 s, with room for twice as many at once so
+    -- that the network's delays never cost an honest round. Machines that
+    -- share a role share its pace: the organiser gives that role as many
+    -- connections as it has machines. A refused round spends nothing (its
+    -- error undoes the count); a role that may write the board itself
+    -- gains nothing from a bound.
+    IF NOT has_table_privilege(session_user, 'public.players', 'INSERT') THEN
+        DECLARE
+            parties DOUBLE PRECISION;
+            reste DOUBLE PRECISION;
+        BEGIN
+            SELECT greatest(r.rolconnlimit, 1) INTO parties
+              FROM pg_roles r WHERE r.rolname = session_user;
+            INSERT INTO public.cadence AS c (Role, Jetons, Moment)
+            VALUES (session_user, 2 * parties - 1, clock_timestamp())
+            ON CONFLICT (Role) DO UPDATE
+                SET Jetons = least(2 * parties, c.Jetons + parties / 14
+                                   * extract(epoch FROM clock_timestamp() - c.Moment)) - 1,
+                    Moment = clock_timestamp()
+            RETURNING c.Jetons INTO reste;
+            IF reste < 0 THEN
+                RAISE EXCEPTION 'partie refusée : le rôle % enregistre plus de % partie(s) en 14 s',
+                    session_user, parties USING ERRCODE = 'check_violation';
+            END IF;
+        END;
     END IF;
     -- The new-name rule of the game: 1 to 15 characters, each a lower-case
     -- letter that has a capital (ICU's full case mapping, like the game's).
@@ -136,13 +221,65 @@ BEGIN
 END
 $enregistrer$;
 REVOKE ALL ON FUNCTION public.enregistrer_partie(TEXT, BIGINT, BIGINT, DOUBLE PRECISION, DOUBLE PRECISION) FROM PUBLIC;
-REVOKE ALL ON TABLE public.players, public.historique FROM PUBLIC;
+REVOKE ALL ON TABLE public.players, public.historique, public.cadence FROM PUBLIC;
 -- <<< schéma
 -- The players' role reads the board and adds rounds through the function,
 -- nothing else: the rights an earlier version gave it (INSERT, UPDATE) are
 -- taken back.
-REVOKE ALL ON TABLE public.players, public.historique FROM :"joueur";
+REVOKE ALL ON TABLE public.players, public.historique, public.cadence FROM :"joueur";
 GRANT SELECT ON TABLE public.players TO :"joueur";
 GRANT EXECUTE ON FUNCTION public.enregistrer_partie(TEXT, BIGINT, BIGINT, DOUBLE PRECISION, DOUBLE PRECISION) TO :"joueur";
+-- Nothing else that writes to the server's disk, in this database: no
+-- temporary tables, no large objects (lo_from_bytea needs no right by
+-- default and fills the disk), no messages written to the WAL, and sorts
+-- spilled to disk bounded by a limit only a superuser may change. No
+-- advisory locks either: a session taking millions of them fills the
+-- server's lock table for everyone, and one holding the schema's keeps
+-- this file waiting; the owners of the database and of the board keep them
+-- (the game of a role that owns the board takes one to create it). The
+-- owner running this file keeps its temporary tables (the merge script
+-- needs them). What PUBLIC keeps is listed in docs/classement-partage.md.
+DO $disque$
+DECLARE
+    base TEXT := quote_ident(current_database());
+    joueur TEXT := quote_ident(current_setting('zentiro.joueur'));
+    fonction REGPROCEDURE;
+    proprietaires TEXT;
+BEGIN
+    IF pg_has_role(current_user, (SELECT datdba FROM pg_database
+                                   WHERE datname = current_database()), 'USAGE')
+       OR (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN
+        EXECUTE format('REVOKE TEMPORARY ON DATABASE %s FROM PUBLIC, %s', base, joueur);
+        EXECUTE format('GRANT TEMPORARY ON DATABASE %s TO %I', base, current_user);
+    ELSE
+        RAISE WARNING 'classement_serveur.sql : % ne possède pas la base : le rôle des joueurs garde ses tables temporaires ; relancer ce fichier avec le propriétaire de la base ou postgres', current_user;
+    END IF;
+    IF (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN
+        SELECT string_agg(DISTINCT quote_ident(r.rolname), ', ') INTO proprietaires
+          FROM pg_roles r
+         WHERE r.oid IN ((SELECT datdba FROM pg_database WHERE datname = current_database()),
+                         (SELECT relowner FROM pg_class WHERE oid = 'public.players'::regclass));
+        FOR fonction IN
+            SELECT p.oid FROM pg_proc p
+             WHERE p.pronamespace = 'pg_catalog'::regnamespace
+               AND (p.proname ~ '^lo_' OR p.proname IN ('loread', 'lowrite',
+                                                        'pg_logical_emit_message', 'pg_notify'))
+        LOOP
+            EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', fonction);
+        END LOOP;
+        FOR fonction IN
+            SELECT p.oid FROM pg_proc p
+             WHERE p.pronamespace = 'pg_catalog'::regnamespace
+               AND p.proname ~ '^pg_(try_)?advisory_'
+        LOOP
+            EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', fonction);
+            EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', fonction, proprietaires);
+        END LOOP;
+        EXECUTE format('ALTER DATABASE %s SET temp_file_limit = %L', base, '100MB');
+    ELSE
+        RAISE WARNING 'classement_serveur.sql : % n''est pas superutilisateur : les grands objets, pg_logical_emit_message et les verrous consultatifs restent permis à tous, temp_file_limit n''est pas posé ; relancer ce fichier avec postgres', current_user;
+    END IF;
+END
+$disque$;
 \o
 COMMIT;

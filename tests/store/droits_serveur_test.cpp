@@ -14,6 +14,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <bit>
@@ -34,11 +35,19 @@ ConnexionEssai& administrateur() {
 }
 
 // The organiser's role owns the database (and so its schema public); the
-// players' role logs in and has nothing of its own.
+// players' role has nothing of its own. Two machines log in as the docs set
+// them up: a role each, members of the players' role, four connections
+// each. The players' role logs in too, for the cases that need no machine,
+// with room for the rounds those cases record at once.
 void roles() {
     static const bool faits = [] {
-        administrateur().sql("CREATE ROLE organisateur LOGIN; CREATE ROLE joueur LOGIN; "
-                             "ALTER DATABASE zentiro OWNER TO organisateur");
+        administrateur().sql(
+            "CREATE ROLE organisateur LOGIN; CREATE ROLE joueur LOGIN CONNECTION LIMIT 30; "
+            "CREATE ROLE poste01 LOGIN IN ROLE joueur CONNECTION LIMIT 4; "
+            "CREATE ROLE poste02 LOGIN IN ROLE joueur CONNECTION LIMIT 4; "
+            "ALTER DATABASE zentiro OWNER TO organisateur; "
+            "REVOKE ALL ON DATABASE zentiro FROM PUBLIC; "
+            "GRANT CONNECT ON DATABASE zentiro TO joueur");
         return true;
     }();
     (void)faits;
@@ -62,7 +71,7 @@ int lancer_fichier(const std::string& role = "organisateur", std::string* sortie
 void vider() {
     roles();
     administrateur().sql(
-        "DROP TABLE IF EXISTS players, historique; "
+        "DROP TABLE IF EXISTS players, historique, cadence; "
         "DROP FUNCTION IF EXISTS enregistrer_partie(text, bigint, bigint, double precision, "
         "double precision)");
 }
@@ -137,6 +146,112 @@ TEST_F(Organise, LeRoleDesJoueursNeModifiePasLesTables) {
     // What it may do: read the board, and add a round through the function.
     EXPECT_EQ(joueur.sql("SELECT count(*) FROM players"), (Lignes{{"1"}}));
     EXPECT_EQ(joueur.sql("SELECT enregistrer_partie('léo', 20, 0, 2.0, 40.0)"), (Lignes{{"f"}}));
+}
+
+TEST_F(Organise, RienHorsDuClassementPourUnJoueur) {
+    // The file run as the docs say, by postgres: a machine's role writes
+    // nothing to the server's disk but through the function.
+    std::string sortie;
+    ASSERT_EQ(lancer_fichier("postgres", &sortie), 0) << sortie;
+    EXPECT_EQ(sortie, "");
+    ConnexionEssai poste(serveur().connexion("poste01"));
+    const struct {
+        const char* sql;
+        const char* raison;
+    } cas[] = {
+        {"SELECT lo_from_bytea(0, 'abc')", "permission denied for function lo_from_bytea"},
+        {"SELECT lo_create(0)", "permission denied for function lo_create"},
+        {"SELECT lo_creat(-1)", "permission denied for function lo_creat"},
+        {"SELECT lo_put(1, 0, 'abc')", "permission denied for function lo_put"},
+        {"SELECT pg_logical_emit_message(false, 'x', repeat('x', 1000))",
+         "permission denied for function pg_logical_emit_message"},
+        {"SELECT pg_advisory_lock(7260372465011)", "permission denied for function pg_advisory_lock"},
+        {"SELECT pg_try_advisory_xact_lock(1)", "permission denied for function pg_try_advisory_xact_lock"},
+        {"CREATE TEMP TABLE t (x int)", "permission denied to create temporary tables"},
+        {"CREATE TABLE public.t (x int)", "permission denied for schema public"},
+        {"SET temp_file_limit = -1", "permission denied to set parameter \"temp_file_limit\""},
+        {"ALTER ROLE poste01 SET temp_file_limit = -1",
+         "permission denied to set parameter \"temp_file_limit\""},
+        // A sort spilled to disk stops at the limit.
+        {"SET work_mem = '64kB'; SELECT count(*) FROM (SELECT g::text FROM "
+         "generate_series(1, 50000000) g ORDER BY 1 DESC) s",
+         "temporary file size exceeds temp_file_limit (102400kB)"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.sql);
+        std::string e;
+        try {
+            poste.sql(c.sql);
+        } catch (const std::runtime_error& x) {
+            e = x.what();
+        }
+        EXPECT_NE(e.find(c.raison), std::string::npos) << e;
+    }
+    EXPECT_EQ(sql("SELECT count(*) FROM pg_largeobject_metadata"), (Lignes{{"0"}}));
+    // The owner keeps its temporary tables and its advisory locks; the game
+    // plays on.
+    EXPECT_NO_THROW(administrateur().sql("SET ROLE organisateur; CREATE TEMP TABLE t (x int); "
+                                         "DROP TABLE t; SELECT pg_advisory_xact_lock(1); "
+                                         "RESET ROLE"));
+    Classement jeu;
+    jeu.ouvrir_serveur(serveur().connexion("poste01"));
+    Curseur c(jeu);
+    EXPECT_FALSE(enregistrer(c, "zoé", {20, 3}));
+    // A machine still ends its own sessions (the game ends one it gave up
+    // on), and no other machine's.
+    ConnexionEssai autre(serveur().connexion("poste01")), voisin(serveur().connexion("poste02"));
+    const std::string pid = autre.sql("SELECT pg_backend_pid()")[0][0];
+    EXPECT_EQ(poste.sql("SELECT pg_terminate_backend(" + pid + ")"), (Lignes{{"t"}}));
+    const std::string pid_voisin = voisin.sql("SELECT pg_backend_pid()")[0][0];
+    EXPECT_THROW(poste.sql("SELECT pg_terminate_backend(" + pid_voisin + ")"),
+                 std::runtime_error);
+}
+
+TEST_F(Organise, UnFloodEstRefuseAuRythmeDesParties) {
+    // poste01 calls the function as fast as it can under new names; poste02
+    // plays real rounds meanwhile. poste01 gets the rounds of its four
+    // connections twice over, then four per 14 s; poste02 loses nothing.
+    ConnexionEssai flot(serveur().connexion("poste01"));
+    Classement jeu;
+    jeu.ouvrir_serveur(serveur().connexion_tcp("poste02"));
+    Curseur c(jeu);
+    std::string refus;
+    int acceptees = 0;
+    const auto debut = steady_clock::now();
+    for (int i = 0; i < 300; ++i) {
+        std::string nom = "flot";
+        for (int n = i; n; n /= 26) nom += char('a' + n % 26);
+        try {
+            flot.sql("SELECT enregistrer_partie('" + nom + "', 200, 0, 20.0, 4000.0)");
+            ++acceptees;
+        } catch (const std::runtime_error& e) {
+            refus = e.what();
+        }
+        if (i % 100 == 50) EXPECT_EQ(erreur([&] { enregistrer(c, "léo", {20 + i / 100, 0}); }), "");
+    }
+    const double secondes = duration<double>(steady_clock::now() - debut).count();
+    EXPECT_GE(acceptees, 8);
+    EXPECT_LE(acceptees, 8 + int(secondes * 4 / 14));
+    EXPECT_NE(refus.find("partie refusée : le rôle poste01 enregistre plus de 4 partie(s) en 14 s"),
+              std::string::npos)
+        << refus;
+    EXPECT_EQ(sql("SELECT count(*) FROM historique WHERE Role = 'poste01'"),
+              (Lignes{{std::to_string(acceptees)}}));
+    EXPECT_EQ(sql("SELECT count(*) FROM historique WHERE Role = 'poste02'"), (Lignes{{"3"}}));
+    // The game sees the refusal as its usual line.
+    Classement meme;
+    meme.ouvrir_serveur(serveur().connexion("poste01"));
+    Curseur c1(meme);
+    const std::string e = erreur([&] { enregistrer(c1, "zoé", {20, 0}); });
+    EXPECT_NE(e.find("partie refusée : le rôle poste01"), std::string::npos) << e;
+    EXPECT_EQ(e.find('\n'), std::string::npos) << e;
+    // 14 s later (the count's clock set back), four more rounds pass, no
+    // fifth.
+    sql("UPDATE cadence SET Moment = Moment - interval '14 s', Jetons = 0 WHERE Role = 'poste01'");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(erreur([&] { enregistrer(c1, "zoé", {20, i}); }), "") << i;
+    EXPECT_NE(erreur([&] { enregistrer(c1, "zoé", {20, 9}); }).find("partie refusée : le rôle"),
+              std::string::npos);
 }
 
 TEST_F(Organise, LesPartiesImpossiblesSontRefusees) {
@@ -288,7 +403,13 @@ TEST(Mise, AJourDepuisLaVersionPrecedente) {
     a.sql("UPDATE players SET Score = 98.46 WHERE Pseudo = 'zoé'");
     std::string sortie;
     ASSERT_EQ(lancer_fichier("organisateur", &sortie), 0) << sortie;
-    EXPECT_EQ(sortie, "");
+    // The one thing it says: what only a superuser could have taken away.
+    EXPECT_EQ(sortie.find("ERROR"), std::string::npos) << sortie;
+    EXPECT_NE(sortie.find("organisateur n'est pas superutilisateur : les grands objets, "
+                          "pg_logical_emit_message et les verrous consultatifs"),
+              std::string::npos)
+        << sortie;
+    EXPECT_EQ(std::count(sortie.begin(), sortie.end(), '\n'), 1) << sortie;
     EXPECT_EQ(a.sql(lire), avant);
     EXPECT_THROW(ancien_jeu.sql("UPDATE players SET Score = 99.0 WHERE Pseudo = 'zoé'"),
                  std::runtime_error);
