@@ -227,7 +227,9 @@ TEST_F(Organise, UnFloodEstRefuseAuRythmeDesParties) {
         } catch (const std::runtime_error& e) {
             refus = e.what();
         }
-        if (i % 100 == 50) EXPECT_EQ(erreur([&] { enregistrer(c, "léo", {20 + i / 100, 0}); }), "");
+        if (i % 100 == 50) {
+            EXPECT_EQ(erreur([&] { enregistrer(c, "léo", {20 + i / 100, 0}); }), "");
+        }
     }
     const double secondes = duration<double>(steady_clock::now() - debut).count();
     EXPECT_GE(acceptees, 8);
