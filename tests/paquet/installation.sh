@@ -75,7 +75,7 @@ for page in man6 fr/man6; do
     done <"$T/lignes.txt"
 done
 # And nothing more: every entry is a line some program still prints.
-python3 "$source_dir/tests/paquet/diagnostics.py" "$source_dir" \
+/usr/bin/python3 "$source_dir/tests/paquet/diagnostics.py" "$source_dir" \
     "$usr/share/man/man6/zentiro.6" "$usr/share/man/fr/man6/zentiro.6" ||
     echouer "les pages de manuel et les messages du code divergent"
 
