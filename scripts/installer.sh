@@ -125,7 +125,7 @@ while read -r ligne; do
     fi
   done
   manquants+=("$retenu")
-done < <(cat "${listes[@]}")
+done <<<"$(cat "${listes[@]}")"
 
 if ((${#manquants[@]})); then
   mettre_a_jour
