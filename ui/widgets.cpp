@@ -49,8 +49,8 @@ QPushButton* bouton(QWidget* parent, const QString& texte, std::string_view poli
     auto* b = new QPushButton(texte, parent);
     b->setFont(police(police_));
     // Tab reaches it and Space presses it; a click does not focus it, so a
-    // mouse player never sees a focus mark (Fusion draws one only after a
-    // focus change by the keyboard).
+    // player who only uses the mouse never has a focused button, and never
+    // sees a focus mark.
     b->setFocusPolicy(Qt::TabFocus);
     b->hide();
     if (largeur_car > 0 || hauteur_lignes > 0) {
