@@ -4,6 +4,7 @@
 #include "app/globaux.h"
 #include "audio/sons.h"
 #include "systeme/entrees.h"
+#include "ui/accessibilite.h"
 #include "ui/canevas.h"
 #include "ui/ecran.h"
 #include "ui/pont.h"
@@ -34,10 +35,12 @@ protected:
 }  // namespace
 
 void creer_fenetre() {
+    ui::installer_accessibilite();
     jeu = new FenetreJeu;
     jeu->setWindowTitle("Zentiro");
     jeu->setFixedSize(ui::largeur_ecran, ui::hauteur_ecran);
     canvas_cible = new ui::Canevas(jeu, "white", ui::largeur_ecran, ui::hauteur_ecran);
+    canvas_cible->setAccessibleName("Zone de jeu");
 }
 
 void arretson() {

@@ -46,6 +46,7 @@ void menu_P::Setup_Menu() {
     // Title screen.
     auto* fond_label = new QLabel(F1);
     if (fond) fond_label->setPixmap(*fond);
+    fond_label->setAccessibleName("Image de titre : une cible rouge dans un viseur");
     ui::colorer(fond_label, "black");
     ui::placer(fond_label, 670, -2);
 

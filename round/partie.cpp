@@ -115,6 +115,7 @@ void partie::creation_cible() {
     auto moi = shared_from_this();
     ui::sur_ui([moi] {
         rectangle = canvas_cible->rectangle(moi->x1, moi->y1, moi->x2, moi->y2, ui::couleur_cible, 2);
+        canvas_cible->nommer(rectangle, "Cible");
         canvas_cible->sur_clic([moi](int x, int y) { moi->gm(x, y); });
     });
 }

@@ -5,7 +5,7 @@
 # screen). Best run on an otherwise idle machine.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$racine/scripts/installer.sh"
+bash "$racine/scripts/installer.sh" --tests
 b="$racine/build-bancs"
 bash "$racine/scripts/construire.sh" "$b" -DCMAKE_BUILD_TYPE=Release -DZENTIRO_TESTS=OFF
 sortie="$racine/bancs.txt"

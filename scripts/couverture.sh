@@ -7,7 +7,7 @@
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 dossier="${1:-$racine/build-couverture}"
-bash "$racine/scripts/installer.sh"
+bash "$racine/scripts/installer.sh" --tests
 
 bash "$racine/scripts/construire.sh" "$dossier" \
     -DZENTIRO_COUVERTURE=ON -DZENTIRO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug

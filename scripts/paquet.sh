@@ -13,7 +13,7 @@ set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 dossier="${1:-$racine/build-paquet}"
 shift || true
-bash "$racine/scripts/installer.sh"
+bash "$racine/scripts/installer.sh" --paquet
 
 mkdir -p "$dossier"
 dossier="$(cd "$dossier" && pwd)"

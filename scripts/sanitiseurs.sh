@@ -49,7 +49,7 @@ tester_tsan() {
         bash "$racine/scripts/lancer_tests.sh" "$tsan" -L '^fils$'
 }
 
-bash "$racine/scripts/installer.sh"
+bash "$racine/scripts/installer.sh" --tests
 case "$quoi" in
 construire)
     construire_asan

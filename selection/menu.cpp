@@ -68,6 +68,7 @@ void menu::cadre_vide(std::optional<std::string> pseudo) {
     E1->setFont(ui::police("Arial 35 italic"));
     ui::colorer(E1, "#cfc8c8");
     E1->resize(320, 100);
+    E1->setAccessibleName("Nouveau pseudo");
     E1->hide();
 
     LB1 = new QListView(F1);
@@ -76,6 +77,7 @@ void menu::cadre_vide(std::optional<std::string> pseudo) {
     const QFontMetrics fm(LB1->font());
     modele_ = new ModeleNoms(LB1, fm.height());
     LB1->setModel(modele_);
+    LB1->setAccessibleName("Pseudos enregistrés");
     LB1->setSelectionMode(QAbstractItemView::SingleSelection);
     LB1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Names as stored: one wider than the list is cut by its edge, not "…".
@@ -90,6 +92,11 @@ void menu::cadre_vide(std::optional<std::string> pseudo) {
     LB1->resize(fm.horizontalAdvance(QChar('0')) * liste_caracteres + 2 * bord,
                 fm.height() * liste_lignes + 2 * bord);
     LB1->hide();
+
+    // Tab goes down the left column, the entry first, then to the list.
+    QWidget::setTabOrder(E1, B1);
+    QWidget::setTabOrder(B1, B2);
+    QWidget::setTabOrder(B2, LB1);
 
     SB1 = new QScrollBar(Qt::Vertical, F1);
     SB1->setFocusPolicy(Qt::NoFocus);

@@ -14,6 +14,8 @@
 #include <QPen>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 Texte::Texte(const QString& texte, const QFont& police, const QColor& couleur, QPointF centre)
@@ -86,6 +88,9 @@ Canevas::Canevas(QWidget* parent, std::string_view fond, int largeur, int hauteu
     setGeometry(0, 0, largeur, hauteur);
     // Items are never moved, so the index would only cost time on each add.
     scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // A press still takes the focus from the entry, as before; Tab passes
+    // over the canvas, which has nothing to do with a key.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 int Canevas::ajouter(QGraphicsItem* item) {
@@ -153,12 +158,34 @@ void Canevas::supprimer(int id) {
     }
     delete it->second;
     items_.erase(it);
+    noms_.erase(id);
 }
 
 void Canevas::tout_supprimer() {
     if (trace) trace("*");
     for (auto& [id, item] : items_) delete item;
     items_.clear();
+    noms_.clear();
+}
+
+void Canevas::nommer(int id, const QString& nom) {
+    if (items_.count(id)) noms_[id] = nom;
+}
+
+std::vector<Canevas::Lu> Canevas::lus() const {
+    std::vector<std::pair<qreal, Lu>> trouves;
+    for (const auto& [id, item] : items_) {
+        auto nom = noms_.find(id);
+        if (nom != noms_.end())
+            trouves.push_back({item->zValue(), {nom->second, item->sceneBoundingRect(), false}});
+        else if (auto* t = dynamic_cast<const Texte*>(item))
+            trouves.push_back({item->zValue(), {t->texte(), item->sceneBoundingRect(), true}});
+    }
+    std::sort(trouves.begin(), trouves.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Lu> lus;
+    for (auto& [z, lu] : trouves) lus.push_back(std::move(lu));
+    return lus;
 }
 
 void Canevas::sur_clic(Clic gestionnaire) { clic_ = std::move(gestionnaire); }

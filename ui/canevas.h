@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class QGraphicsScene;
 class QTextLayout;
@@ -79,6 +80,20 @@ public:
     // Installs the left-button press handler, replacing the one before.
     void sur_clic(Clic gestionnaire);
 
+    // Gives item id a name that assistive technology reads (the round's
+    // target); removing the item removes its name.
+    void nommer(int id, const QString& nom);
+
+    // What assistive technology reads of the canvas, lowest item first: each
+    // text, with its text as name, and each named item, with its place in
+    // the scene.
+    struct Lu {
+        QString nom;
+        QRectF cadre;
+        bool texte;
+    };
+    std::vector<Lu> lus() const;
+
     // Told of every text drawn and every removal, in order ("+100", "-100",
     // "*" for removing everything). Empty in the game; tests watch with it.
     std::function<void(const QString&)> trace;
@@ -96,6 +111,7 @@ private:
 
     QGraphicsScene* scene_;
     std::map<int, QGraphicsItem*> items_;
+    std::map<int, QString> noms_;
     int prochain_ = 1;
     qreal z_ = 0;
     Clic clic_;

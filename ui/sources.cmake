@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sources of ui/, appended to the core library.
 list(APPEND ZENTIRO_SOURCES
+  ui/accessibilite.cpp
   ui/canevas.cpp
   ui/couleurs.cpp
   ui/echelle.cpp

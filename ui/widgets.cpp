@@ -6,6 +6,7 @@
 #include "ui/polices.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -15,12 +16,30 @@
 
 namespace ui {
 
+namespace {
+// A screen comes up with no element focused, whatever had the focus on the
+// screen before: the window itself takes it, so that neither the toolkit
+// (when the window is activated) nor a hidden button hands it on to a
+// button of the new screen. Tab then goes to the screen's first element.
+class SansFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (QWidget* fenetre = static_cast<QWidget*>(o)->window(); fenetre != o)
+                fenetre->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+};
+}  // namespace
+
 QFrame* panneau(QWidget* parent, std::string_view fond) {
     auto* f = new QFrame(parent);
     f->setFrameShape(QFrame::NoFrame);
     f->setGeometry(0, 0, largeur_ecran, hauteur_ecran);
     f->setFixedSize(largeur_ecran, hauteur_ecran);
     colorer(f, fond);
+    f->installEventFilter(new SansFocus(f));
     f->hide();
     return f;
 }
@@ -29,7 +48,10 @@ QPushButton* bouton(QWidget* parent, const QString& texte, std::string_view poli
                     int largeur_car, int hauteur_lignes) {
     auto* b = new QPushButton(texte, parent);
     b->setFont(police(police_));
-    b->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space presses it; a click does not focus it, so a
+    // player who only uses the mouse never has a focused button, and never
+    // sees a focus mark.
+    b->setFocusPolicy(Qt::TabFocus);
     b->hide();
     if (largeur_car > 0 || hauteur_lignes > 0) {
         const QFontMetrics fm(b->font());

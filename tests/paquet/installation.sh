@@ -74,6 +74,27 @@ for page in man6 fr/man6; do
         grep -qF -- "$ligne" "$T/diagnostics.txt" || echouer "la page $page n'explique pas « $ligne »"
     done <"$T/lignes.txt"
 done
+# And nothing more: every entry is a line some program still prints.
+/usr/bin/python3 "$source_dir/tests/paquet/diagnostics.py" "$source_dir" \
+    "$usr/share/man/man6/zentiro.6" "$usr/share/man/fr/man6/zentiro.6" ||
+    echouer "les pages de manuel et les messages du code divergent"
+
+# The pages carry the version and the month of the newest changelog entry,
+# and so does the metainfo's newest release.
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+date_entree=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Date)
+jour=$(LC_ALL=C date -u -d "$date_entree" +%F)
+mois_en=$(LC_ALL=C date -u -d "$date_entree" '+%B %Y')
+for page in man6 fr/man6; do
+    entete=$(grep -m1 '^\.TH ' "$usr/share/man/$page/zentiro.6")
+    [[ "$entete" == *"\"Zentiro $version\""* ]] || echouer "page $page : $entete (version $version)"
+done
+grep -q "^\.TH ZENTIRO 6 \"$mois_en\"" "$usr/share/man/man6/zentiro.6" ||
+    echouer "page anglaise : $(grep -m1 '^\.TH ' "$usr/share/man/man6/zentiro.6") (attendu $mois_en)"
+premiere=$(grep -m1 '<release ' "$notice")
+[[ "$premiere" == *"version=\"$version\" date=\"$jour\""* ]] ||
+    echouer "la dernière version de la notice, $premiere, n'est pas $version du $jour"
+
 grep -q '^NAME' <(LC_ALL=C.UTF-8 man -l "$usr/share/man/man6/zentiro.6") || echouer "la page anglaise n'est pas en anglais"
 grep -q '^NOM' <(LC_ALL=C.UTF-8 man -l "$usr/share/man/fr/man6/zentiro.6") || echouer "la page française n'est pas en français"
 echo "installation : ok"
