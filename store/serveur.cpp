@@ -279,7 +279,9 @@ void MoteurServeur::finir_session() noexcept {
             const char* const cles[] = {"dbname",  "client_encoding", "fallback_application_name",
                                         "options", "connect_timeout",
                                         adresses.empty() ? nullptr : "hostaddr", nullptr};
-            const char* const valeurs[] = {connexion.c_str(), "UTF8", "zentiro",
+            // A name of its own: the organiser, and the tests, tell this
+            // short connection from a game's.
+            const char* const valeurs[] = {connexion.c_str(), "UTF8", "zentiro-fin",
                                            "-c statement_timeout=2000", "2", adresses.c_str(),
                                            nullptr};
             if (PGconn* c = pq::PQconnectdbParams(cles, valeurs, 1)) {
