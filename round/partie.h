@@ -2,6 +2,7 @@
 #pragma once
 // One round: the countdown, the 100 ticks, the targets and the judging of
 // every press on the play canvas.
+#include "round/chronologie.h"
 #include "round/cible.h"
 #include "round/journal.h"
 
@@ -37,6 +38,9 @@ public:
     int y1;
     int y2;
     JournalClics stats;
+    // Every target and judged press with its moment; written on the UI
+    // thread only, like the click log, and handed over with it.
+    Chronologie chrono;
     // When the first tick is due, on the monotonic clock: three seconds
     // after the countdown's 3 was drawn. Set by the round thread before it
     // starts the timer thread; left unset, the ticks count from their

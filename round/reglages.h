@@ -2,6 +2,7 @@
 #pragma once
 // What a round needs from outside that tests replace: the length of its
 // pauses, and where the result goes once the round is over.
+#include "round/chronologie.h"
 #include "round/journal.h"
 
 #include <chrono>
@@ -14,6 +15,9 @@ struct ResultatManche {
     int touché = 0;
     int raté = 0;
     JournalClics stats;
+    // Beside the click log, which stays as it is: the round's timing, for
+    // the history.
+    Chronologie chrono;
 };
 
 struct Rythme {
