@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The window of "Mes progrès": a name chosen from a list, its rounds over
+// time, one round in detail, and the CSV exports. Reading happens on a
+// thread of its own, so the window answers while a server is slow; closing
+// the window ends every wait at once.
+#include "progres/analyse.h"
+#include "progres/source.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class FenetreProgres : public QWidget {
+public:
+    explicit FenetreProgres(std::unique_ptr<SourceProgres> source);
+    ~FenetreProgres() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // Runs `lire` on a reading thread, then `montrer` with its result on
+    // the UI thread, unless a later reading has been asked for meanwhile.
+    // A store error becomes the window's one line.
+    template <class T>
+    void lire_puis(std::function<T()> lire, std::function<void(T)> montrer);
+    void dire(const QString& ligne, bool erreur);
+
+    void choisir_nom(const QString& nom);
+    void montrer_parties(std::vector<PartieHistorique> parties);
+    void choisir_partie(int index);
+    void exporter_parties();
+    void exporter_appuis();
+
+    std::shared_ptr<SourceProgres> source_;
+    std::vector<PartieHistorique> parties_;
+    std::string pseudo_;
+    int demande_ = 0;
+    // One reading at a time: the source is not shared by two threads.
+    std::shared_ptr<std::mutex> lecture_ = std::make_shared<std::mutex>();
+    std::vector<std::thread> fils_;
+
+    QLabel* etat_ = nullptr;
+    QListWidget* noms_ = nullptr;
+    QLabel* resume_ = nullptr;
+    QChartView* vue_scores_ = nullptr;
+    QChartView* vue_rythme_ = nullptr;
+    QComboBox* choix_partie_ = nullptr;
+    QLabel* etat_partie_ = nullptr;
+    QChartView* vue_temps_ = nullptr;
+    QChartView* vue_secondes_ = nullptr;
+    QChartView* vue_ecarts_ = nullptr;
+    QPushButton* export_parties_ = nullptr;
+    QPushButton* export_appuis_ = nullptr;
+};
