@@ -443,8 +443,17 @@ bool ecrire_fichier(QWidget* parent, const QString& titre, const QString& propos
 
 void FenetreProgres::exporter_parties() {
     QString chemin;
+    // The rounds the window shows: those set aside are not exported either.
+    const Progression pr = progression(parties_);
+    std::vector<PartieHistorique> lisibles;
+    std::size_t k = 0;
+    for (const auto& p : parties_)
+        if (k < pr.points.size() && pr.points[k].numero == p.numero) {
+            lisibles.push_back(p);
+            ++k;
+        }
     const bool ok = ecrire_fichier(this, "Exporter les parties", q(pseudo_) + "-parties.csv",
-                                   csv_parties(parties_), chemin);
+                                   csv_parties(lisibles), chemin);
     if (chemin.isEmpty()) return;
     dire(ok ? "Parties exportées dans " + chemin : "Export impossible : " + chemin, !ok);
 }
