@@ -59,7 +59,7 @@ public:
 private:
     void ouvrir() {
         if (ouvert_) return;
-        base_.ouvrir_serveur(connexion_);
+        base_.ouvrir_serveur_en_lecture(connexion_);
         ouvert_ = true;
     }
     std::string connexion_;

@@ -51,6 +51,9 @@ public:
     // key=value), within the same allowance as any step; throws
     // ErreurClassement, whose text never holds a password.
     void ouvrir_serveur(const std::string& connexion);
+    // The same for a program that only reads ("Mes progrès"): it creates
+    // no table or function where they are missing, and says so.
+    void ouvrir_serveur_en_lecture(const std::string& connexion);
     // The server when `connexion` is set and not empty, else the file.
     void ouvrir_selon(const char* connexion, const std::string& chemin);
     void fermer();

@@ -172,7 +172,8 @@ private:
 
 void MoteurServeur::Liberer::operator()(pg_result* r) const { pq::PQclear(r); }
 
-MoteurServeur::MoteurServeur(const std::string& connexion) : connexion_(connexion) {
+MoteurServeur::MoteurServeur(const std::string& connexion, bool lecture_seule)
+    : connexion_(connexion), lecture_seule_(lecture_seule) {
     std::string raison;
     if (!pq::charger(raison)) throw ErreurClassement("serveur : libpq absente (" + raison + ")");
     nom = lieu(connexion, hotes_);
@@ -408,6 +409,9 @@ MoteurServeur::Reponse MoteurServeur::executer(const char* texte, const Parametr
 void MoteurServeur::verifier_table() {
     Parametres aucun;
     auto creer = [&](const char* manque) {
+        // A reader makes nothing, even where its role could.
+        if (lecture_seule_)
+            panne(std::string(manque) + " : l'administrateur doit lancer classement_serveur.sql");
         try {
             executer(creation_table_serveur);
         } catch (const ErreurClassement&) {
@@ -451,6 +455,10 @@ void MoteurServeur::verifier_chronologie() {
         return pq::PQntuples(f.get()) == 1 && *pq::PQgetvalue(f.get(), 0, 0) != 0;
     };
     if (present()) return;
+    if (lecture_seule_) {
+        avec_chronologie_ = false;
+        return;
+    }
     try {
         executer(creation_table_serveur);
     } catch (const ErreurClassement&) {

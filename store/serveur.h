@@ -20,7 +20,8 @@ class MoteurServeur final : public Moteur {
 public:
     // Connects, then checks the table `players` and its function, creating
     // them when they are missing and the role may; throws ErreurClassement.
-    explicit MoteurServeur(const std::string& connexion);
+    // A reader (lecture_seule) creates nothing, even where its role could.
+    explicit MoteurServeur(const std::string& connexion, bool lecture_seule = false);
     ~MoteurServeur() override;
 
     void classement(Rappel<void(const LigneLue&)> ligne) override;
@@ -78,4 +79,5 @@ private:
     // The server's code and words for the last statement it refused.
     std::string code_, raison_;
     bool avec_chronologie_ = true;
+    bool lecture_seule_ = false;
 };
