@@ -22,8 +22,12 @@ public:
     std::vector<PartieHistorique> parties(const std::string& pseudo) override {
         std::vector<PartieHistorique> p;
         if (!ouvrir()) return p;
-        fichier_->parties(pseudo, [&](const PartieHistorique& h) { p.push_back(h); });
+        fichier_->parties(pseudo, [&](const PartieHistorique& h) { p.push_back(h); }, false);
         return p;
+    }
+    std::string chronologie(const PartieHistorique& p) override {
+        if (!ouvrir()) return {};
+        return fichier_->chronologie(p.numero);
     }
 
 private:

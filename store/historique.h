@@ -54,8 +54,12 @@ public:
     void ajouter(const PartieHistorique& p);
     // The names that have rounds, in byte order (as the name list).
     void noms(Rappel<void(std::string_view)> nom);
-    // One name's rounds, oldest first.
-    void parties(const std::string& pseudo, Rappel<void(const PartieHistorique&)> partie);
+    // One name's rounds, oldest first; without their timing unless asked
+    // (a name's thousands of rounds are drawn from their figures alone).
+    void parties(const std::string& pseudo, Rappel<void(const PartieHistorique&)> partie,
+                 bool avec_chronologie = true);
+    // One round's timing, by its number; empty when there is no such round.
+    std::string chronologie(long long numero);
 
     const std::string& chemin() const { return chemin_; }
     sqlite3* db() const { return db_; }
