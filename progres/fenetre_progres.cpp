@@ -317,7 +317,9 @@ void FenetreProgres::montrer_parties(std::vector<PartieHistorique> parties) {
                      .arg(reel(pr.meilleur_du_jour.back().second));
     resume_->setText(resume);
     if (pr.defauts.empty())
-        dire(QString::number(parties_.size()) + " parties de " + q(pseudo_) + ".", false);
+        dire(QString::number(parties_.size()) + (parties_.size() > 1 ? " parties de " : " partie de ") +
+                 q(pseudo_) + ".",
+             false);
     else
         dire(QString::number(pr.defauts.size()) + " partie(s) illisible(s), laissée(s) de côté : " +
                  q(pr.defauts.front()) + (pr.defauts.size() > 1 ? " …" : ""),
