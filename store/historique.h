@@ -23,7 +23,7 @@ struct PartieHistorique {
     double hps = 0;
     double score = 0;
     bool record = false;
-    // The timing's text form (round/chronologie.h); empty when none came
+    // The timing's text form (systeme/chronologie.h); empty when none came
     // with the round.
     std::string chronologie;
     // Set on reading when a column does not hold what it should (a row

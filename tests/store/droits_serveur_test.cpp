@@ -482,9 +482,11 @@ TEST_F(Organise, EtapesAbandonneesNeLaissentRienSurLeServeur) {
 
 TEST_F(Organise, SansReponseLIssueEstInconnue) {
     // The server stops answering once the round was sent (its backend
-    // frozen, as a dead link or a stalled machine would leave it): the game
-    // gives up at its allowance without saying the round was not stored,
-    // and cancels it; once the backend runs again, nothing of it is left.
+    // frozen, as a stalled machine would leave it): the game gives up at its
+    // allowance without saying the round was not stored. The backend runs
+    // again only well after the game gave up, with the round still unread in
+    // its socket: a cancel reaching it then would be ignored and the round
+    // stored; nothing of it may be left.
     curseur.requete_liste_noms();
     // The sessions of earlier tests' games may take a moment to leave the
     // server's list: the one frozen must be this game's.
@@ -503,6 +505,7 @@ TEST_F(Organise, SansReponseLIssueEstInconnue) {
         e = x.what();
     }
     const auto duree = steady_clock::now() - debut;
+    std::this_thread::sleep_for(milliseconds(500));
     kill(std::stoi(pid), SIGCONT);
     EXPECT_NE(e.find("pas de réponse du serveur dans le délai de 5 s après l'envoi"),
               std::string::npos)
