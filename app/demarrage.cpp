@@ -5,6 +5,7 @@
 #include "app/navigation.h"
 #include "app/globaux.h"
 #include "audio/sons.h"
+#include "results/historique.h"
 #include "results/score.h"
 #include "round/fils.h"
 #include "round/reglages.h"
@@ -120,6 +121,7 @@ int terminer_jeu(int code) {
     // the file to back into the file itself. A copy of the file alone, the
     // game closed, then holds every round.
     classement.fermer();
+    fermer_historique();
     // The prints still waiting are written if the reader takes them at
     // once; the game does not wait for a reader that does not.
     systeme::finir_traces();

@@ -9,7 +9,8 @@
 # - share/games/zentiro: the files the launcher copies into each player's
 #   folder (title picture, sounds, empty store).
 # - share/zentiro: the shared leaderboard's SQL file and organiser's script.
-# - desktop entry, AppStream metainfo, hicolor icons, manual pages (English
+# - games/zentiro-progres: "Mes progrès", the player's progress window.
+# - desktop entries, AppStream metainfo, hicolor icons, manual pages (English
 #   and French). The copyright and changelog come from debian/.
 # Every path is relative to the install prefix, so the tree also works when
 # installed under any --prefix or DESTDIR: the launcher finds the game and its
@@ -36,9 +37,15 @@ configure_file(${zentiro_paquet_source}/zentiro.in ${zentiro_paquet_sortie}/zent
 # French locale finds it. The Debian build compresses them.
 configure_file(${zentiro_paquet_source}/zentiro.6.in ${zentiro_paquet_sortie}/zentiro.6 @ONLY)
 configure_file(${zentiro_paquet_source}/zentiro.fr.6.in ${zentiro_paquet_sortie}/fr/zentiro.6 @ONLY)
+configure_file(${zentiro_paquet_source}/zentiro-progres.6.in ${zentiro_paquet_sortie}/zentiro-progres.6 @ONLY)
+configure_file(${zentiro_paquet_source}/zentiro-progres.fr.6.in
+               ${zentiro_paquet_sortie}/fr/zentiro-progres.6 @ONLY)
 
 install(TARGETS zentiro zentiro-avis RUNTIME DESTINATION ${ZENTIRO_DOSSIER_PROGRAMME})
 install(PROGRAMS ${zentiro_paquet_sortie}/zentiro DESTINATION ${ZENTIRO_DOSSIER_LANCEUR})
+# "Mes progrès" finds the player's folder and the setting itself and only
+# reads: it needs no launcher and goes straight into PATH.
+install(TARGETS zentiro-progres RUNTIME DESTINATION ${ZENTIRO_DOSSIER_LANCEUR})
 # The store shipped in run/ is the game's own empty store, installed as it is.
 install(FILES ${PROJECT_SOURCE_DIR}/run/ClassementDesJoueurs.db
               ${PROJECT_SOURCE_DIR}/run/EcranTitre.png
@@ -46,12 +53,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/run/ClassementDesJoueurs.db
 install(FILES ${PROJECT_SOURCE_DIR}/run/Audio/music.mp3
               ${PROJECT_SOURCE_DIR}/run/Audio/gmSound.wav
         DESTINATION ${ZENTIRO_DOSSIER_DONNEES}/Audio)
-install(FILES ${zentiro_paquet_source}/zentiro.desktop DESTINATION share/applications)
+install(FILES ${zentiro_paquet_source}/zentiro.desktop ${zentiro_paquet_source}/zentiro-progres.desktop
+        DESTINATION share/applications)
 # AppStream wants the file named after the component id inside it.
 install(FILES ${zentiro_paquet_source}/example.zentiro.zentiro.metainfo.xml DESTINATION share/metainfo)
 foreach(taille ${ZENTIRO_TAILLES_ICONE})
   install(FILES ${zentiro_paquet_source}/icones/zentiro-${taille}.png
           DESTINATION share/icons/hicolor/${taille}x${taille}/apps RENAME zentiro.png)
+  install(FILES ${zentiro_paquet_source}/icones/zentiro-progres-${taille}.png
+          DESTINATION share/icons/hicolor/${taille}x${taille}/apps RENAME zentiro-progres.png)
 endforeach()
 # The organiser's part of a shared leaderboard on a server: the SQL file its
 # owner runs and the script that strikes and puts back records. Apart from
@@ -60,5 +70,7 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/scripts/assets/classement_serveur.sql
         DESTINATION share/zentiro)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/organiser_classement.sh DESTINATION share/zentiro)
-install(FILES ${zentiro_paquet_sortie}/zentiro.6 DESTINATION share/man/man6)
-install(FILES ${zentiro_paquet_sortie}/fr/zentiro.6 DESTINATION share/man/fr/man6)
+install(FILES ${zentiro_paquet_sortie}/zentiro.6 ${zentiro_paquet_sortie}/zentiro-progres.6
+        DESTINATION share/man/man6)
+install(FILES ${zentiro_paquet_sortie}/fr/zentiro.6 ${zentiro_paquet_sortie}/fr/zentiro-progres.6
+        DESTINATION share/man/fr/man6)

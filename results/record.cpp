@@ -23,9 +23,9 @@ std::optional<double> nombre(const Valeur& v) {
 } // namespace
 
 bool etape_record(Curseur& c, const std::string& pseudo, long long hit, long long miss,
-                  double hps, double score) {
+                  double hps, double score, std::string_view chronologie) {
     // The server checks the round and applies the rule itself, in one call.
-    if (const auto fait = c.record_en_un_appel(pseudo, hit, miss, hps, score))
+    if (const auto fait = c.record_en_un_appel(pseudo, hit, miss, hps, score, chronologie))
         return *fait;
     bool record = false;
     c.transaction([&](Curseur::Transaction& t) {

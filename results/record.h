@@ -2,6 +2,7 @@
 #pragma once
 // The record step at the end of a round: keeps each name's best round.
 #include <string>
+#include <string_view>
 
 class Curseur;
 
@@ -19,5 +20,7 @@ class Curseur;
 // or the server refused the round as impossible. When the server's answer
 // did not come back, the round may have been stored: IssueInconnue.
 // Once the window is closed it writes nothing and returns false.
+// `chronologie`, the round's timing, goes with the round to a server, whose
+// function keeps it in its history; the file's history is the next step's.
 bool etape_record(Curseur& c, const std::string& pseudo, long long hit, long long miss,
-                  double hps, double score);
+                  double hps, double score, std::string_view chronologie = {});

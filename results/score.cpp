@@ -4,6 +4,7 @@
 #include "app/globaux.h"
 #include "app/navigation.h"
 #include "results/calcul.h"
+#include "results/historique.h"
 #include "results/parcours.h"
 #include "results/record.h"
 #include "store/classement.h"
@@ -111,8 +112,9 @@ void score::setup_ecrans(double total, double HPS) {
     // so the round is recorded; only a closed window abandons it.
     if (systeme::ferme()) return;
     bool nouveau_record = false;
+    const std::string temps = chronologie.texte();
     try {
-        nouveau_record = etape_record(cursor, Pseudo, hit, miss, HPS, total);
+        nouveau_record = etape_record(cursor, Pseudo, hit, miss, HPS, total, temps);
     } catch (const IssueInconnue& e) {
         // The server got the round and its answer never came: the round may
         // well be on the board, which the next title screen shows.
@@ -122,6 +124,7 @@ void score::setup_ecrans(double total, double HPS) {
         // loses this round's place in the leaderboard.
         signaler_panne(e, "score non enregistré : ");
     }
+    etape_historique(Pseudo, hit, miss, HPS, total, nouveau_record, temps);
     if (nouveau_record &&
         !sur_ecrans([&] { C1->texte(ui::centre_x, 95, "NOUVEAU RECORD !", "Arial 30 bold", "#f700ff"); }))
         return;
@@ -173,5 +176,6 @@ void remettre_resultat(ResultatManche r) {
     // This thread's hold keeps the object alive through the set-up; the
     // panels take over once the buttons are placed.
     auto s = std::make_shared<score>(std::move(r.Pseudo), r.touché, r.raté, std::move(r.stats));
+    s->chronologie = std::move(r.chrono);
     s->calcul_vitesse_HPS();
 }

@@ -44,6 +44,8 @@ public:
     int miss;
     std::string Pseudo;
     JournalClics perfs;
+    // The round's timing, for the history; set by the hand-over.
+    Chronologie chronologie;
     QFrame* F1 = nullptr;
     QFrame* F2 = nullptr;
     ui::Canevas* C1 = nullptr;

@@ -2,6 +2,7 @@
 # Sources of results/, appended to the core library.
 list(APPEND ZENTIRO_SOURCES
   results/calcul.cpp
+  results/historique.cpp
   results/record.cpp
   results/parcours.cpp
   results/score.cpp)

@@ -103,7 +103,7 @@ void partie::Timer(int compte) {
     if (!ok) return;
     if (!systeme::pause(rythme().seconde)) return;
     if (!ui::sur_ui([] { canvas_cible->tout_supprimer(); })) return;
-    if (remise()) remise()(ResultatManche{Pseudo, touché, raté, std::move(stats)});
+    if (remise()) remise()(ResultatManche{Pseudo, touché, raté, std::move(stats), std::move(chrono)});
 }
 
 void partie::creation_cible() {
@@ -116,12 +116,19 @@ void partie::creation_cible() {
     ui::sur_ui([moi] {
         rectangle = canvas_cible->rectangle(moi->x1, moi->y1, moi->x2, moi->y2, ui::couleur_cible, 2);
         canvas_cible->nommer(rectangle, "Cible");
+        // The moment it is drawn, not the moment its place was drawn at
+        // random: the first target is placed on the round thread.
+        moi->chrono.cible(Chronologie::horloge::now(), moi->x1, moi->y1, moi->x2, moi->y2);
         canvas_cible->sur_clic([moi](int x, int y) { moi->gm(x, y); });
     });
 }
 
 void partie::gm(int x, int y) {
-    switch (juger(sec, Cible{x1, y1, x2, y2}, x, y, touché, raté, stats)) {
+    const auto quand = Chronologie::horloge::now();
+    const Verdict v = juger(sec, Cible{x1, y1, x2, y2}, x, y, touché, raté, stats);
+    // Noted before a hit draws the next target, so the press comes first.
+    if (v != Verdict::ignoree) chrono.appui(quand, x, y, v == Verdict::touchee);
+    switch (v) {
     case Verdict::ignoree:
         return;
     case Verdict::touchee:

@@ -37,6 +37,9 @@ public:
     int y1;
     int y2;
     JournalClics stats;
+    // Every target and judged press with its moment; written on the UI
+    // thread only, like the click log, and handed over with it.
+    Chronologie chrono;
     // When the first tick is due, on the monotonic clock: three seconds
     // after the countdown's 3 was drawn. Set by the round thread before it
     // starts the timer thread; left unset, the ticks count from their

@@ -19,15 +19,26 @@ std::unique_ptr<Moteur> serveur(const std::string& connexion) {
     return std::make_unique<MoteurServeur>(connexion);
 }
 
+std::unique_ptr<Moteur> serveur_en_lecture(const std::string& connexion) {
+    return std::make_unique<MoteurServeur>(connexion, true);
+}
+
 } // namespace
 
 Classement::Classement() = default;
 Classement::~Classement() = default;
 
-void Classement::ouvrir(const std::string& chemin) { ouvrir_moteur(&fichier, chemin); }
+void Classement::ouvrir(const std::string& chemin) {
+    ouvrir_moteur(&fichier, chemin);
+    chemin_fichier_ = chemin;
+}
 
 void Classement::ouvrir_serveur(const std::string& connexion) {
     ouvrir_moteur(&serveur, connexion);
+}
+
+void Classement::ouvrir_serveur_en_lecture(const std::string& connexion) {
+    ouvrir_moteur(&serveur_en_lecture, connexion);
 }
 
 void Classement::ouvrir_selon(const char* connexion, const std::string& chemin) {
@@ -40,6 +51,7 @@ void Classement::ouvrir_selon(const char* connexion, const std::string& chemin) 
 void Classement::ouvrir_moteur(std::unique_ptr<Moteur> (*fabrique)(const std::string&),
                                const std::string& cible) {
     fermer();
+    chemin_fichier_.clear();
     moteur_ = fabrique(cible);
     nom_ = moteur_->nom;
 }
@@ -163,9 +175,15 @@ int Curseur::mise_a_jour_record(long long hit, long long miss, double hps, doubl
 }
 
 std::optional<bool> Curseur::record_en_un_appel(const std::string& pseudo, long long hit,
-                                                long long miss, double hps, double score) {
+                                                long long miss, double hps, double score,
+                                                std::string_view chronologie) {
     Etape etape(*this);
-    return etape.moteur().enregistrer(pseudo, hit, miss, hps, score);
+    return etape.moteur().enregistrer(pseudo, hit, miss, hps, score, chronologie);
+}
+
+bool Curseur::parties(const std::string& pseudo, Rappel<void(const PartieHistorique&)> partie) {
+    Etape etape(*this);
+    return etape.moteur().parties(pseudo, partie);
 }
 
 void Curseur::transaction(Rappel<void(Transaction&)> travail) {

@@ -22,6 +22,7 @@
 
 struct sqlite3_stmt;
 class Moteur;
+struct PartieHistorique;
 
 // Raised when the store cannot be opened or a statement fails; the text
 // names the file (or the server) and the engine's reason.
@@ -51,9 +52,15 @@ public:
     // key=value), within the same allowance as any step; throws
     // ErreurClassement, whose text never holds a password.
     void ouvrir_serveur(const std::string& connexion);
+    // The same for a program that only reads ("Mes progrès"): it creates
+    // no table or function where they are missing, and says so.
+    void ouvrir_serveur_en_lecture(const std::string& connexion);
     // The server when `connexion` is set and not empty, else the file.
     void ouvrir_selon(const char* connexion, const std::string& chemin);
     void fermer();
+    // The leaderboard file's path when the store is a file, empty when it
+    // is a server: the file's history lies beside it.
+    const std::string& chemin_fichier() const { return chemin_fichier_; }
 
 private:
     // The cursor runs the statements on the engine; tests reach it through
@@ -67,6 +74,7 @@ private:
     std::unique_ptr<Moteur> moteur_;
     // What the error texts name: the file's path or the server's place.
     std::string nom_;
+    std::string chemin_fichier_;
 };
 
 // One leaderboard row, in the column order of the ranking query.
@@ -136,8 +144,15 @@ public:
     // The record step in one call where the engine has one (the server's
     // function); empty otherwise. Throws IssueInconnue when the call went
     // out and its answer did not come back.
+    // `chronologie`, the round's timing, goes with the call to a server,
+    // which keeps it in its history.
     std::optional<bool> record_en_un_appel(const std::string& pseudo, long long hit,
-                                           long long miss, double hps, double score);
+                                           long long miss, double hps, double score,
+                                           std::string_view chronologie = {});
+    // One name's rounds from the server's history, through the owner's
+    // function (the players' role may not read the table); false when the
+    // store is a file, whose history is a file of its own.
+    bool parties(const std::string& pseudo, Rappel<void(const PartieHistorique&)> partie);
 
     // The statements of the record step inside one write transaction.
     class Transaction {

@@ -17,7 +17,7 @@
     F(PQclear) F(PQcmdStatus) F(PQcmdTuples) F(PQconnectPoll) F(PQconnectStartParams)          \
     F(PQconninfoFree) F(PQconninfoParse) F(PQconsumeInput) F(PQerrorMessage) F(PQfinish)       \
     F(PQflush) F(PQfreemem) F(PQftype) F(PQgetResult) F(PQgetisnull) F(PQgetlength)            \
-    F(PQgetvalue) F(PQisBusy) F(PQntuples) F(PQresultErrorField) F(PQresultErrorMessage)       \
+    F(PQgetvalue) F(PQisBusy) F(PQnfields) F(PQntuples) F(PQresultErrorField) F(PQresultErrorMessage)       \
     F(PQresultStatus) F(PQsendQuery) F(PQsendQueryParams) F(PQsetNoticeProcessor)             \
     F(PQsetnonblocking) F(PQsocket) F(PQstatus) F(PQgetCancel) F(PQcancel) F(PQfreeCancel)    \
     F(PQtransactionStatus) F(PQbackendPID) F(PQconnectdbParams) F(PQexec)

@@ -5,6 +5,7 @@
 // One call per statement, never per value: each engine reads its rows in
 // its own loop and hands them over through a Rappel.
 #include "store/classement.h"
+#include "store/historique.h"
 
 #include <chrono>
 #include <optional>
@@ -34,10 +35,21 @@ public:
     // The whole record step in one call, when the engine has one: true when
     // the round beat the stored score. Empty when the engine has none, and
     // the step then runs the statements above in a transaction.
+    // `chronologie` is the round's timing in its text form, which the
+    // engine keeps with the round when it keeps the history itself.
     virtual std::optional<bool> enregistrer(const std::string& /*pseudo*/, long long /*hit*/,
                                             long long /*miss*/, double /*hps*/,
-                                            double /*score*/) {
+                                            double /*score*/,
+                                            std::string_view /*chronologie*/) {
         return std::nullopt;
+    }
+
+    // One name's rounds from a history the engine holds itself (the
+    // server's), oldest first; false when it holds none (the file's history
+    // is a file of its own, store/historique.h).
+    virtual bool parties(const std::string& /*pseudo*/,
+                         Rappel<void(const PartieHistorique&)> /*partie*/) {
+        return false;
     }
 
     // The record step's transaction: once begun, no other writer can change

@@ -38,6 +38,18 @@ constexpr auto texte_mise_a_jour = requetes::numerote(requetes::mise_a_jour);
 // The record step on a server: the board's function checks the round and
 // applies the rule in one statement (scripts/assets/classement_serveur.sql).
 constexpr const char* texte_enregistrer = "SELECT enregistrer_partie($1, $2, $3, $4, $5)";
+// The same with the round's timing, which the function keeps in the
+// history's row of the round.
+constexpr const char* texte_enregistrer_chronologie =
+    "SELECT enregistrer_partie($1, $2, $3, $4, $5, $6)";
+constexpr const char* texte_fonction_chronologie =
+    "SELECT to_regprocedure('public.enregistrer_partie(text, bigint, bigint, double precision, "
+    "double precision, text)') IS NOT NULL";
+// One name's rounds, through the owner's function: the players' role may
+// not read the history's table itself.
+constexpr const char* texte_parties =
+    "SELECT Numero, to_char(Moment AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), "
+    "CiblesTouchées, ClicsRatés, CiblesParSec, Score, Record, Chronologie FROM parties_de($1)";
 // Whether that function is there: a board made by an earlier version has
 // the table alone.
 constexpr const char* texte_fonction =
@@ -137,13 +149,13 @@ std::string lieu(const std::string& connexion, std::string& a_resoudre) {
 // 64-bit whole numbers, hits per second and scores as doubles.
 struct MoteurServeur::Parametres {
     int n = 0;
-    Oid types[5]{};
-    const char* valeurs[5]{};
-    int longueurs[5]{};
-    int formats[5]{1, 1, 1, 1, 1};
-    char octets[5][8]{};
+    Oid types[6]{};
+    const char* valeurs[6]{};
+    int longueurs[6]{};
+    int formats[6]{1, 1, 1, 1, 1, 1};
+    char octets[6][8]{};
 
-    Parametres& texte(const std::string& s) {
+    Parametres& texte(std::string_view s) {
         types[n] = type_texte;
         valeurs[n] = s.data();
         longueurs[n++] = static_cast<int>(s.size());
@@ -164,7 +176,8 @@ private:
 
 void MoteurServeur::Liberer::operator()(pg_result* r) const { pq::PQclear(r); }
 
-MoteurServeur::MoteurServeur(const std::string& connexion) : connexion_(connexion) {
+MoteurServeur::MoteurServeur(const std::string& connexion, bool lecture_seule)
+    : connexion_(connexion), lecture_seule_(lecture_seule) {
     std::string raison;
     if (!pq::charger(raison)) throw ErreurClassement("serveur : libpq absente (" + raison + ")");
     nom = lieu(connexion, hotes_);
@@ -459,6 +472,9 @@ MoteurServeur::Reponse MoteurServeur::executer(const char* texte, const Parametr
 void MoteurServeur::verifier_table() {
     Parametres aucun;
     auto creer = [&](const char* manque) {
+        // A reader makes nothing, even where its role could.
+        if (lecture_seule_)
+            panne(std::string(manque) + " : l'administrateur doit lancer classement_serveur.sql");
         try {
             executer(creation_table_serveur);
         } catch (const ErreurClassement&) {
@@ -489,6 +505,29 @@ void MoteurServeur::verifier_table() {
     const Reponse f = executer(texte_fonction, &aucun);
     if (pq::PQntuples(f.get()) == 1 && *pq::PQgetvalue(f.get(), 0, 0) == 0)
         creer("la fonction enregistrer_partie manque (classement d'une version précédente)");
+    verifier_chronologie();
+}
+
+// A board of the previous version has the function without the timing.
+// The game brings it up to date when its role may; otherwise it still
+// records rounds, without their timing, and says so at each round.
+void MoteurServeur::verifier_chronologie() {
+    Parametres aucun;
+    auto present = [&] {
+        const Reponse f = executer(texte_fonction_chronologie, &aucun);
+        return pq::PQntuples(f.get()) == 1 && *pq::PQgetvalue(f.get(), 0, 0) != 0;
+    };
+    if (present()) return;
+    if (lecture_seule_) {
+        avec_chronologie_ = false;
+        return;
+    }
+    try {
+        executer(creation_table_serveur);
+    } catch (const ErreurClassement&) {
+        if (!conn_) throw;
+    }
+    avec_chronologie_ = present();
 }
 
 void MoteurServeur::classement(Rappel<void(const LigneLue&)> ligne) {
@@ -561,13 +600,15 @@ int MoteurServeur::mettre_a_jour(long long hit, long long miss, double hps, doub
 }
 
 std::optional<bool> MoteurServeur::enregistrer(const std::string& pseudo, long long hit,
-                                               long long miss, double hps, double score) {
+                                               long long miss, double hps, double score,
+                                               std::string_view chronologie) {
     Parametres p;
     p.texte(pseudo).entier(hit).entier(miss).reel(hps).reel(score);
+    if (avec_chronologie_) p.texte(chronologie);
     issue_comptee_ = true;
     Reponse r;
     try {
-        r = executer(texte_enregistrer, &p);
+        r = executer(avec_chronologie_ ? texte_enregistrer_chronologie : texte_enregistrer, &p);
     } catch (...) {
         issue_comptee_ = false;
         throw;
@@ -651,4 +692,42 @@ void LigneLue::lire(const pg_result* res, int ligne, int colonnes) {
             textes_[c] = std::string_view(p, std::size_t(n));
         }
     }
+}
+
+bool MoteurServeur::parties(const std::string& pseudo,
+                            Rappel<void(const PartieHistorique&)> partie) {
+    Parametres p;
+    p.texte(pseudo);
+    const Reponse r = executer(texte_parties, &p);
+    // The function's columns have fixed types (classement_serveur.sql); a
+    // column of another type is a function changed by hand.
+    const Oid attendus[8] = {type_int8, type_texte, type_int8,   type_int8,
+                             type_float8, type_float8, type_bool, type_texte};
+    if (pq::PQnfields(r.get()) != 8) panne("réponse inattendue de parties_de");
+    for (int c = 0; c < 8; ++c)
+        if (pq::PQftype(r.get(), c) != attendus[c]) panne("réponse inattendue de parties_de");
+    PartieHistorique h;
+    h.pseudo = pseudo;
+    const int n = pq::PQntuples(r.get());
+    auto nul = [&](int i, int c) { return pq::PQgetisnull(r.get(), i, c) != 0; };
+    auto brut = [&](int i, int c) { return pq::PQgetvalue(r.get(), i, c); };
+    auto texte = [&](int i, int c) {
+        return nul(i, c) ? std::string()
+                         : std::string(brut(i, c), std::size_t(pq::PQgetlength(r.get(), i, c)));
+    };
+    for (int i = 0; i < n; ++i) {
+        h.defaut.clear();
+        for (int c : {0, 2, 3, 4, 5, 6})
+            if (nul(i, c)) h.defaut = "valeur absente";
+        h.numero = nul(i, 0) ? 0 : static_cast<long long>(grand_boutiste(brut(i, 0), 8));
+        h.moment = texte(i, 1);
+        h.touchees = nul(i, 2) ? 0 : static_cast<long long>(grand_boutiste(brut(i, 2), 8));
+        h.ratees = nul(i, 3) ? 0 : static_cast<long long>(grand_boutiste(brut(i, 3), 8));
+        h.hps = nul(i, 4) ? 0 : std::bit_cast<double>(grand_boutiste(brut(i, 4), 8));
+        h.score = nul(i, 5) ? 0 : std::bit_cast<double>(grand_boutiste(brut(i, 5), 8));
+        h.record = !nul(i, 6) && *brut(i, 6) != 0;
+        h.chronologie = texte(i, 7);
+        partie(h);
+    }
+    return true;
 }

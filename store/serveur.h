@@ -22,7 +22,8 @@ class MoteurServeur final : public Moteur {
 public:
     // Connects, then checks the table `players` and its function, creating
     // them when they are missing and the role may; throws ErreurClassement.
-    explicit MoteurServeur(const std::string& connexion);
+    // A reader (lecture_seule) creates nothing, even where its role could.
+    explicit MoteurServeur(const std::string& connexion, bool lecture_seule = false);
     ~MoteurServeur() override;
 
     void classement(Rappel<void(const LigneLue&)> ligne) override;
@@ -34,7 +35,13 @@ public:
     int mettre_a_jour(long long hit, long long miss, double hps, double score,
                       const std::string& pseudo) override;
     std::optional<bool> enregistrer(const std::string& pseudo, long long hit, long long miss,
-                                    double hps, double score) override;
+                                    double hps, double score,
+                                    std::string_view chronologie) override;
+    bool parties(const std::string& pseudo,
+                 Rappel<void(const PartieHistorique&)> partie) override;
+    // False on a board set up by an earlier version that this role may not
+    // bring up to date: rounds are then recorded without their timing.
+    bool garde_chronologie() const { return avec_chronologie_; }
     void commencer() override;
     void valider() override;
     void annuler() noexcept override;
@@ -59,6 +66,7 @@ private:
     Reponse executer(const char* texte, const Parametres* p = nullptr);
     int ecrire(const char* texte, const Parametres& p);
     void verifier_table();
+    void verifier_chronologie();
 
     // Kept in memory only, to connect again after the server went away.
     std::string connexion_;
@@ -76,4 +84,6 @@ private:
     bool message_parti_ = false;
     // The server's code and words for the last statement it refused.
     std::string code_, raison_;
+    bool avec_chronologie_ = true;
+    bool lecture_seule_ = false;
 };

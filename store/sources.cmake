@@ -6,18 +6,22 @@ list(APPEND ZENTIRO_SOURCES
   store/fichier.cpp
   store/libpq.cpp
   store/serveur.cpp
-  store/resolution.cpp)
+  store/resolution.cpp
+  store/historique.cpp)
 
 # Each table's creation text has one home: scripts/assets/classement.sql for
-# the file, which also makes the shipped empty store, and
+# the file, which also makes the shipped empty store, scripts/assets/historique.sql
+# for the history file beside it, and
 # scripts/assets/classement_serveur.sql for a server (its schema part). They are embedded here
 # as they stand, and a change to either reconfigures the build.
-foreach(table IN ITEMS classement classement_serveur)
+foreach(table IN ITEMS classement historique classement_serveur)
   set(sql ${CMAKE_CURRENT_SOURCE_DIR}/scripts/assets/${table}.sql)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sql})
   file(READ ${sql} ZENTIRO_TEXTE_TABLE)
   if(table STREQUAL "classement")
     set(ZENTIRO_NOM_TABLE creation_table)
+  elseif(table STREQUAL "historique")
+    set(ZENTIRO_NOM_TABLE creation_historique)
   else()
     # The server's file is a psql script; the game sends only its schema,
     # the part between its two marks, which holds no psql command.

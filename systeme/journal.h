@@ -3,6 +3,8 @@
 // The click log: press positions in the order of their first press, each
 // with the outcome of its latest press. Written by the round, read by the
 // results screen: it lives here so that neither screen includes the other.
+#include "systeme/chronologie.h"
+
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -57,4 +59,7 @@ struct ResultatManche {
     int touché = 0;
     int raté = 0;
     JournalClics stats;
+    // Beside the click log, which stays as it is: the round's timing, for
+    // the history.
+    Chronologie chrono;
 };

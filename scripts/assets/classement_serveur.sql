@@ -119,6 +119,10 @@ CREATE TABLE IF NOT EXISTS public.cadence (
     Role TEXT NOT NULL PRIMARY KEY,
     Jetons DOUBLE PRECISION NOT NULL,
     Moment TIMESTAMPTZ NOT NULL);
+-- The round's timing, in the text form the game writes (docs/historique.md):
+-- each target and each judged press with its moment. Empty for rounds of an
+-- earlier version's game, and for rounds a merge brought in.
+ALTER TABLE public.historique ADD COLUMN IF NOT EXISTS Chronologie TEXT;
 -- The record step of the game, whole, in one call. It runs with its owner's
 -- rights (the players' role may not write either table) and a search path of
 -- its own, so no object a caller makes can stand in for the ones it uses.
@@ -221,6 +225,53 @@ BEGIN
 END
 $enregistrer$;
 REVOKE ALL ON FUNCTION public.enregistrer_partie(TEXT, BIGINT, BIGINT, DOUBLE PRECISION, DOUBLE PRECISION) FROM PUBLIC;
+-- The record step with the round's timing, what this version's game calls.
+-- The function above does all its checks and writes the board and the
+-- round's history row; this one only adds the timing to that row, the one
+-- the call just numbered. Games of the previous version keep calling the
+-- one above, and their rounds have no timing.
+CREATE OR REPLACE FUNCTION public.enregistrer_partie(nom TEXT, touchees BIGINT, rates BIGINT,
+                                                     par_seconde DOUBLE PRECISION,
+                                                     points DOUBLE PRECISION,
+                                                     temps TEXT)
+RETURNS BOOLEAN
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $chronologie$
+DECLARE
+    battu BOOLEAN;
+BEGIN
+    -- A round of a few hundred events takes a few kilobytes; no round of
+    -- 200 hits and 1000 misses takes 64 kB.
+    IF octet_length(temps) > 65536 THEN
+        RAISE EXCEPTION 'partie refusée : chronologie de % octets', octet_length(temps)
+            USING ERRCODE = 'check_violation';
+    END IF;
+    battu := public.enregistrer_partie(nom, touchees, rates, par_seconde, points);
+    UPDATE public.historique SET Chronologie = temps
+    WHERE Numero = currval(pg_get_serial_sequence('public.historique', 'numero'));
+    RETURN battu;
+END
+$chronologie$;
+REVOKE ALL ON FUNCTION public.enregistrer_partie(TEXT, BIGINT, BIGINT, DOUBLE PRECISION, DOUBLE PRECISION, TEXT) FROM PUBLIC;
+-- One name's rounds, oldest first, for whoever may play: a class reads each
+-- other's history as it reads the board. Neither the machine's address nor
+-- the role a round came from is given out.
+CREATE OR REPLACE FUNCTION public.parties_de(nom TEXT)
+RETURNS TABLE (Numero BIGINT, Moment TIMESTAMPTZ, CiblesTouchées BIGINT, ClicsRatés BIGINT,
+               CiblesParSec DOUBLE PRECISION, Score DOUBLE PRECISION, Record BOOLEAN,
+               Rayee BOOLEAN, Chronologie TEXT)
+LANGUAGE sql
+STABLE
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $parties$
+    SELECT h.Numero, h.Moment, h.CiblesTouchées, h.ClicsRatés, h.CiblesParSec, h.Score,
+           h.Record, h.Rayee, h.Chronologie
+    FROM public.historique h WHERE h.Pseudo = nom ORDER BY h.Numero
+$parties$;
+REVOKE ALL ON FUNCTION public.parties_de(TEXT) FROM PUBLIC;
 REVOKE ALL ON TABLE public.players, public.historique, public.cadence FROM PUBLIC;
 -- <<< schéma
 -- The players' role reads the board and adds rounds through the function,
@@ -281,5 +332,7 @@ BEGIN
     END IF;
 END
 $disque$;
+GRANT EXECUTE ON FUNCTION public.enregistrer_partie(TEXT, BIGINT, BIGINT, DOUBLE PRECISION, DOUBLE PRECISION, TEXT) TO :"joueur";
+GRANT EXECUTE ON FUNCTION public.parties_de(TEXT) TO :"joueur";
 \o
 COMMIT;

@@ -34,6 +34,12 @@ mkdir -p "$icones"
 for taille in 16 22 24 32 48 64 128 256; do
   "$tmp/icone" "$taille" "$icones/zentiro-$taille.png"
 done
+# The icon of "Mes progrès", the progress window.
+g++ -std=c++20 -O2 -Wall -Wextra -fPIC "$ici/icone_progres.cpp" -o "$tmp/icone_progres" \
+  $(pkg-config --cflags --libs Qt6Gui)
+for taille in 16 22 24 32 48 64 128 256; do
+  "$tmp/icone_progres" "$taille" "$icones/zentiro-progres-$taille.png"
+done
 
 rm -f "$run/ClassementDesJoueurs.db"
 sqlite3 "$run/ClassementDesJoueurs.db" < "$ici/classement.sql"

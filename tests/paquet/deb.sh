@@ -109,6 +109,10 @@ for chemin in /usr/games/zentiro /usr/lib/games/zentiro/zentiro \
     /usr/share/applications/zentiro.desktop /usr/share/metainfo/example.zentiro.zentiro.metainfo.xml \
     /usr/share/icons/hicolor/48x48/apps/zentiro.png /usr/share/icons/hicolor/256x256/apps/zentiro.png \
     /usr/share/man/man6/zentiro.6.gz /usr/share/man/fr/man6/zentiro.6.gz \
+    /usr/games/zentiro-progres /usr/share/applications/zentiro-progres.desktop \
+    /usr/share/icons/hicolor/48x48/apps/zentiro-progres.png \
+    /usr/share/icons/hicolor/256x256/apps/zentiro-progres.png \
+    /usr/share/man/man6/zentiro-progres.6.gz /usr/share/man/fr/man6/zentiro-progres.6.gz \
     /usr/share/zentiro/classement_serveur.sql /usr/share/zentiro/organiser_classement.sh \
     /usr/share/doc/zentiro/copyright /usr/share/doc/zentiro/changelog.gz /etc/zentiro/classement; do
     grep -qx "$chemin" "$T/liste.txt" || echouer "le paquet ne contient pas $chemin"
@@ -200,6 +204,9 @@ for page in man6 fr/man6; do
     zcat "$c/share/man/$page/zentiro.6.gz" >"$T/page.6"
     grep -q "^\.TH ZENTIRO 6 .*\"Zentiro $version\"" "$T/page.6" ||
         echouer "la page $page ne dit pas la version $version"
+    zcat "$c/share/man/$page/zentiro-progres.6.gz" >"$T/page.6"
+    grep -q "^\.TH ZENTIRO\\\\-PROGRES 6 .*\"Zentiro $version\"" "$T/page.6" ||
+        echouer "la page $page de zentiro-progres ne dit pas la version $version"
 done
 
 # The licence a distributor reads: machine-readable, the full text named.

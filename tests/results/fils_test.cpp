@@ -293,7 +293,7 @@ TEST_F(Fils, RejouerLanceUneMancheDuMemeNom) {
         }
         remettre_resultat(std::move(r));
     };
-    lancer_fil([] { remettre_resultat({"zoé", 20, 3, {}}); });
+    lancer_fil([] { remettre_resultat({"zoé", 20, 3, {}, {}}); });
     const auto bouton = [](const char* texte) -> QPushButton* {
         return jeu ? essai::bouton_visible(texte) : nullptr;
     };

@@ -25,5 +25,7 @@ interdits systeme app audio store ui "${ecrans[@]}"
 interdits ui app audio store "${ecrans[@]}"
 interdits store app audio ui "${ecrans[@]}"
 interdits audio app store ui "${ecrans[@]}"
+# "Mes progrès" is built on the core library, never on the game's screens.
+interdits progres app audio "${ecrans[@]}"
 ((fautes == 0)) || exit 1
 echo "dépendances : ok"

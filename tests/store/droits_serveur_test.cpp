@@ -8,6 +8,8 @@
 #include "results/calcul.h"
 #include "results/record.h"
 #include "store/classement.h"
+#include "progres/source.h"
+#include "store/historique.h"
 #include "ui/pont.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,10 @@ void vider() {
     administrateur().sql(
         "DROP TABLE IF EXISTS players, historique, cadence; "
         "DROP FUNCTION IF EXISTS enregistrer_partie(text, bigint, bigint, double precision, "
-        "double precision)");
+        "double precision); "
+        "DROP FUNCTION IF EXISTS enregistrer_partie(text, bigint, bigint, double precision, "
+        "double precision, text); "
+        "DROP FUNCTION IF EXISTS parties_de(text)");
 }
 
 // A round as the game computes it from its counts.
@@ -125,6 +130,10 @@ TEST_F(Organise, LeRoleDesJoueursNeModifiePasLesTables) {
         "INSERT INTO historique (Pseudo, CiblesTouchées, ClicsRatés, CiblesParSec, Score, Record, "
         "Role) VALUES ('x', 1, 0, 0.1, 0.1, false, 'x')",
         "DELETE FROM historique",
+        "UPDATE historique SET Chronologie = 'c 0 0 0 100 100\n'",
+        "SELECT Chronologie FROM historique",
+        "CREATE OR REPLACE FUNCTION parties_de(text) RETURNS SETOF historique LANGUAGE sql AS "
+        "'TABLE historique'",
         "ALTER TABLE players ADD COLUMN x int",
         "CREATE OR REPLACE FUNCTION enregistrer_partie(text, bigint, bigint, double precision, "
         "double precision) RETURNS boolean LANGUAGE sql AS 'SELECT true'",
@@ -337,6 +346,79 @@ TEST_F(Organise, LHistoriqueGardeChaquePartie) {
     EXPECT_EQ(sql("SELECT Adresse FROM historique WHERE Pseudo = 'léo'"), (Lignes{{"127.0.0.1"}}));
 }
 
+// The round's timing goes through the function into the round's history
+// row; the players' role reads one name's rounds, and only through the
+// owner's function. The previous version's games still call the function
+// without the timing.
+TEST_F(Organise, LaChronologieDesPartiesPasseParLesFonctions) {
+    const std::string temps = "c 0 10 20 110 120\nt 420 60 70\nc 420 500 300 600 400\nr 900 5 5\n";
+    EXPECT_FALSE(etape_record(curseur, "zoé", 1, 1, 0.1, 0.0, temps));
+    EXPECT_TRUE(etape_record(curseur, "zoé", 2, 0, 0.2, 0.4, "c 0 0 0 100 100\n"));
+    ConnexionEssai joueur(serveur().connexion("joueur"));
+    EXPECT_EQ(joueur.sql("SELECT enregistrer_partie('léo', 20, 0, 2.0, 40.0)"), (Lignes{{"f"}}));
+    EXPECT_EQ(sql("SELECT Pseudo, Chronologie IS NULL FROM historique ORDER BY Numero"),
+              (Lignes{{"zoé", "f"}, {"zoé", "f"}, {"léo", "t"}}));
+    // What the players' role reads of one name: its rounds in order, their
+    // timing as the game sent it, and nothing of another name.
+    EXPECT_EQ(joueur.sql("SELECT CiblesTouchées, ClicsRatés, Score, Record, Rayee, Chronologie "
+                         "FROM parties_de('zoé')"),
+              (Lignes{{"1", "1", "0", "f", "f", temps}, {"2", "0", "0.4", "t", "f", "c 0 0 0 100 100\n"}}));
+    EXPECT_EQ(joueur.sql("SELECT count(*) FROM parties_de('personne')"), (Lignes{{"0"}}));
+    // The same through the game's own reading.
+    std::vector<PartieHistorique> lues;
+    EXPECT_TRUE(curseur.parties("zoé", [&](const PartieHistorique& p) { lues.push_back(p); }));
+    ASSERT_EQ(lues.size(), 2u);
+    EXPECT_EQ(lues[0].touchees, 1);
+    EXPECT_EQ(lues[0].ratees, 1);
+    EXPECT_EQ(lues[0].chronologie, temps);
+    EXPECT_TRUE(lues[1].record);
+    EXPECT_DOUBLE_EQ(lues[1].score, 0.4);
+    EXPECT_LT(lues[0].numero, lues[1].numero);
+    EXPECT_EQ(lues[0].moment.size(), 24u) << lues[0].moment;
+    EXPECT_EQ(lues[0].moment.back(), 'Z');
+    EXPECT_EQ(lues[0].moment.substr(0, 10),
+              sql("SELECT to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD')")[0][0]);
+    // A timing no round can need is refused with the round: nothing written.
+    const std::string e =
+        erreur([&] { etape_record(curseur, "zoé", 3, 0, 0.3, 0.9, std::string(70000, 'x')); });
+    EXPECT_NE(e.find("chronologie de 70000 octets"), std::string::npos) << e;
+    EXPECT_EQ(sql("SELECT count(*) FROM historique"), (Lignes{{"3"}}));
+    EXPECT_EQ(sql("SELECT Score FROM players WHERE Pseudo = 'zoé'"), (Lignes{{"0.4"}}));
+}
+
+// "Mes progrès" on the server: the players' role reads the names and one
+// name's rounds; on an empty server, even as the owner, it creates nothing
+// and says what is missing.
+TEST_F(Organise, MesProgresLitSansRienCreer) {
+    EXPECT_FALSE(etape_record(curseur, "zoé", 1, 1, 0.1, 0.0, "c 0 1 1 101 101\n"));
+    EXPECT_FALSE(etape_record(curseur, "léo", 2, 0, 0.2, 0.4, ""));
+    auto source = source_selon(serveur().connexion("joueur"), "/nulle/part");
+    EXPECT_EQ(source->noms(), (std::vector<std::string>{"léo", "zoé"}));
+    const auto p = source->parties("zoé");
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].chronologie, "c 0 1 1 101 101\n");
+    EXPECT_EQ(p[0].touchees, 1);
+    vider();
+    auto vide = source_selon(serveur().connexion("organisateur"), "/nulle/part");
+    const std::string e = erreur([&] { vide->noms(); });
+    EXPECT_NE(e.find("la table players manque : l'administrateur doit lancer"), std::string::npos) << e;
+    EXPECT_EQ(sql("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), (Lignes{{"0"}}));
+}
+
+// A board of the previous version whose owner has not run this version's
+// file: the game of the players' role cannot bring it up to date, and still
+// records its rounds there, without their timing.
+TEST_F(Organise, UnServeurSansLaChronologieGardeLesParties) {
+    sql("DROP FUNCTION enregistrer_partie(text, bigint, bigint, double precision, double "
+        "precision, text)");
+    Classement ancien;
+    ancien.ouvrir_serveur(serveur().connexion("joueur"));
+    Curseur c(ancien);
+    EXPECT_FALSE(etape_record(c, "zoé", 1, 0, 0.1, 0.1, "c 0 0 0 100 100\nt 5 1 1\nc 5 0 0 100 100\n"));
+    EXPECT_EQ(sql("SELECT Pseudo, Chronologie IS NULL FROM historique"), (Lignes{{"zoé", "t"}}));
+    EXPECT_EQ(sql("SELECT Pseudo, Score FROM players"), (Lignes{{"zoé", "0.1"}}));
+}
+
 TEST_F(Organise, AppelsSimultanesPourUnNom) {
     // Eight games send the same better round for one name at once: the row
     // is written once, one game announces the record, every round is kept.
@@ -529,6 +611,12 @@ TEST_F(Organise, SansReponseLIssueEstInconnue) {
     // its socket: a cancel reaching it then would be ignored and the round
     // stored; nothing of it may be left.
     curseur.requete_liste_noms();
+    // The sessions of earlier tests' games may take a moment to leave the
+    // server's list: the one frozen must be this game's.
+    for (int i = 0; i < 50 && sql("SELECT count(*) FROM pg_stat_activity WHERE "
+                                  "application_name = 'zentiro'")[0][0] != "1";
+         ++i)
+        std::this_thread::sleep_for(milliseconds(100));
     const std::string pid =
         sql("SELECT pid FROM pg_stat_activity WHERE application_name = 'zentiro'")[0][0];
     ASSERT_EQ(kill(std::stoi(pid), SIGSTOP), 0);
