@@ -32,6 +32,7 @@ struct Verdict {
     bool plausible = true;
     // Empty when plausible, else why not, in plain words.
     std::string raison;
+    bool operator==(const Verdict&) const = default;
 };
 
 // The verdict on a round from its timing's text form (round/chronologie.h)

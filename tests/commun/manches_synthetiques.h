@@ -53,13 +53,14 @@ inline MancheSynthetique manche_synthetique(std::mt19937& gen,
 }
 
 // The three players of the tests: a person reacting in 180 to 320 ms, a
-// script pressing each target within a few ms of its drawing, and a script
+// script pressing each target as soon as it has read the screen (50 to 70 ms,
+// some 160 hits a round, under the server's bound), and a script
 // that waits the same 250 ms (give or take 2) every time.
 inline long long delai_humain(std::mt19937& g) {
     return std::uniform_int_distribution<long long>(180, 320)(g);
 }
 inline long long delai_instantane(std::mt19937& g) {
-    return std::uniform_int_distribution<long long>(1, 40)(g);
+    return std::uniform_int_distribution<long long>(50, 70)(g);
 }
 inline long long delai_metronome(std::mt19937& g) {
     return std::uniform_int_distribution<long long>(248, 252)(g);
