@@ -14,6 +14,12 @@ Verdict juger_partie(std::string_view chronologie, long long touchees, long long
     if (chronologie.empty()) return non("chronologie absente");
     const LectureChronologie l = lire_chronologie(chronologie);
     if (!l.defaut.empty()) return non("chronologie illisible : " + l.defaut);
+    // A round lasts ten seconds: a moment past a minute is no round's (and
+    // the server reads no moment that long either).
+    for (std::size_t i = 0; i < l.evenements.size(); ++i)
+        if (l.evenements[i].ms > moment_max_ms)
+            return non("chronologie illisible : ligne " + std::to_string(i + 1) +
+                       " : moment au-delà d'une minute");
     if (const std::string d = desaccord(l.evenements, touchees, ratees); !d.empty())
         return non("chronologie en désaccord avec la manche : " + d);
 

@@ -11,6 +11,9 @@
 
 namespace plausibilite {
 
+// No moment of a ten-second round comes past this.
+inline constexpr long long moment_max_ms = 60000;
+
 // A hit sooner than this after its target appeared was under way before the
 // target could be seen: no person reacts to a picture in under 100 ms.
 inline constexpr long long reaction_min_ms = 100;

@@ -230,6 +230,8 @@ BEGIN
     END IF;
     FOREACH ligne IN ARRAY string_to_array(left(temps, -1), E'\n') LOOP
         n := n + 1;
+        -- Moments past a minute (a round lasts ten seconds) and positions
+        -- off any screen are refused below, as the game refuses them.
         IF ligne !~ '^(c -?[0-9]{1,15}( -?[0-9]{1,6}){4}|[tr] -?[0-9]{1,15}( -?[0-9]{1,6}){2})$' THEN
             raison := 'chronologie illisible : ligne ' || n;
             RETURN;
@@ -237,7 +239,7 @@ BEGIN
         champs := string_to_array(ligne, ' ');
         ms := champs[2]::bigint;
         IF EXISTS (SELECT FROM unnest(champs[3:]) AS v WHERE abs(v::bigint) > 100000)
-           OR (n = 1 AND (champs[1] <> 'c' OR ms <> 0)) OR ms < avant THEN
+           OR (n = 1 AND (champs[1] <> 'c' OR ms <> 0)) OR ms < avant OR ms > 60000 THEN
             raison := 'chronologie illisible : ligne ' || n;
             RETURN;
         END IF;

@@ -71,6 +71,8 @@ TEST(VerdictDuServeur, LeMemeQueCeluiDuJeu) {
         {"c 0 0 0 100 100\nr 50 5 5\nr 40 5 5\n", "chronologie illisible : ligne 3"},
         {"c 0 0 0 100 100\nr 50 5 500000\n", "chronologie illisible : ligne 2"},
         {"c 0 0 0 100 100\r\n", "chronologie illisible : ligne 1"},
+        {"c 0 0 0 100 100\nr 60001 5 5\n", "chronologie illisible : ligne 2"},
+        {"c 0 0 0 100 100\nr 99999999999999999 5 5\n", "chronologie illisible : ligne 2"},
         {"c 0 0 0 100 100\nx 5 5 5\n", "chronologie illisible : ligne 2"},
         {"", "chronologie absente"},
     };

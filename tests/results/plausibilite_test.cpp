@@ -44,6 +44,8 @@ TEST(Plausibilite, ChaqueRegleSurUneManche) {
          "chronologie illisible : ligne 1 : coupée (pas de fin de ligne)"},
         {"moment qui recule", "c 0 0 0 100 100\nr 50 5 5\nr 40 5 5\n", 0, 2,
          "chronologie illisible : ligne 3 : moment antérieur à la ligne précédente"},
+        {"moment au-delà d'une minute", "c 0 0 0 100 100\nr 50 5 5\nr 60001 5 5\n", 0, 2,
+         "chronologie illisible : ligne 3 : moment au-delà d'une minute"},
         {"comptes", humaine.chronologie, humaine.touchees + 1, 0,
          "chronologie en désaccord avec la manche : 12 appuis touchés et 0 ratés pour 13 cibles "
          "touchées et 0 clics ratés"},
