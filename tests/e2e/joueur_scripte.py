@@ -6,6 +6,8 @@
 # input events (XTEST, as xdotool sends them).
 #   humain     waits 180 to 320 ms (drawn at random) after it sees a target
 #   instantane presses it as soon as it sees it
+#   rapide     presses it 40 ms after it sees it: some 150 hits a round, as
+#              a screen-reading script under the server's bound of 200 does
 # Usage: joueur_scripte.py MODE ORIGINE_X ORIGINE_Y FIN_MS
 # FIN_MS: how long it plays, from now. It prints the number of presses.
 import ctypes
@@ -90,6 +92,8 @@ while time.monotonic() < fin:
         time.sleep(random.uniform(0.180, 0.320))
         if time.monotonic() >= fin:
             break
+    elif mode == "rapide":
+        time.sleep(0.040)
     appuyer(c[0] + 50, c[1] + 50)
     appuis += 1
     derniere = c
