@@ -218,6 +218,8 @@ DECLARE
     mediane BIGINT;
     moyenne DOUBLE PRECISION;
     ecart DOUBLE PRECISION;
+    hors BOOLEAN;
+    k INT;
 BEGIN
     plausible := false;
     IF temps IS NULL OR temps = '' THEN
@@ -238,8 +240,11 @@ BEGIN
         END IF;
         champs := string_to_array(ligne, ' ');
         ms := champs[2]::bigint;
-        IF EXISTS (SELECT FROM unnest(champs[3:]) AS v WHERE abs(v::bigint) > 100000)
-           OR (n = 1 AND (champs[1] <> 'c' OR ms <> 0)) OR ms < avant OR ms > 60000 THEN
+        hors := false;
+        FOR k IN 3 .. array_length(champs, 1) LOOP
+            hors := hors OR abs(champs[k]::int) > 100000;
+        END LOOP;
+        IF hors OR (n = 1 AND (champs[1] <> 'c' OR ms <> 0)) OR ms < avant OR ms > 60000 THEN
             raison := 'chronologie illisible : ligne ' || n;
             RETURN;
         END IF;
