@@ -2,6 +2,7 @@
 #include "app/demarrage.h"
 
 #include "app/fenetre.h"
+#include "app/navigation.h"
 #include "app/globaux.h"
 #include "audio/sons.h"
 #include "results/historique.h"
@@ -10,15 +11,14 @@
 #include "round/reglages.h"
 #include "store/classement.h"
 #include "store/panne.h"
+#include "systeme/bibliotheques.h"
 #include "systeme/bureau.h"
 #include "systeme/diag.h"
 #include "systeme/premiere_image.h"
-#include "systeme/veille_fermeture.h"
 #include "ui/polices.h"
 #include "ui/pont.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QImage>
 #include <QDir>
 #include <QPixmap>
@@ -93,13 +93,7 @@ int demarrer_jeu() {
     // that thread: a bus that does not answer can hold SDL's start for many
     // seconds, and the close must not wait for it.
     jouer_musique();
-    systeme::apres_premiere_image(jeu, [] {
-        demarrer_audio_en_fond();
-        // The close request must end a store wait of the UI thread at once:
-        // it is watched on the X connection too (systeme/veille_fermeture.h).
-        if (jeu && QGuiApplication::platformName() == QLatin1String("xcb"))
-            systeme::veiller_fermeture(static_cast<unsigned long>(jeu->winId()), ui::fermer);
-    });
+    systeme::apres_premiere_image(jeu, [] { demarrer_audio_en_fond(); });
     const int code = QApplication::exec();
     // arretson scheduled the window's deletion; carry it out before leaving.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -140,7 +134,7 @@ int terminer_jeu(int code) {
     // Sanitizer builds take the whole way out: the device closed, the
     // application and every library torn down, so that LeakSanitizer's
     // check and ThreadSanitizer's report run at exit as usual.
-    systeme::arreter_veille();
+    systeme::garder_bibliotheques_chargees();
     if (couper_audio()) return code;
     // Unless the audio's start is still held up by a message bus: it then
     // keeps libdbus's lock, which the toolkit's own teardown would wait for

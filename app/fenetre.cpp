@@ -40,11 +40,6 @@ void creer_fenetre() {
     canvas_cible = new ui::Canevas(jeu, "white", ui::largeur_ecran, ui::hauteur_ecran);
 }
 
-void music() {
-    jouer_musique();
-    start_Menu();
-}
-
 void arretson() {
     if (!jeu) return;
     // Input queued behind the close request is still delivered; no screen

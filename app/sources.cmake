@@ -3,4 +3,5 @@
 list(APPEND ZENTIRO_SOURCES
   app/demarrage.cpp
   app/fenetre.cpp
+  app/navigation.cpp
 )

@@ -7,6 +7,7 @@
 #include "store/panne.h"
 #include "systeme/diag.h"
 #include "ui/polices.h"
+#include "ui/pont.h"
 #include "ui/widgets.h"
 
 #include <QFrame>
@@ -71,13 +72,18 @@ protected:
 // title's first frame need not wait for. It is queued only once every row
 // has been read, so a query that fails half-way prints nothing.
 std::shared_ptr<const TextesClassement> lire_classement() {
+    // Read away from the UI thread (ui::hors_ui); its failure is reported
+    // here, as the read's own.
     auto lues = sans_panne(
         [] {
-            auto lignes = std::make_shared<TextesClassement>();
-            cursor.parcourir_classement([&](const LigneLue& l) { lignes->ajouter(l); });
-            lignes->terminer();
-            std::shared_ptr<const TextesClassement> faites = std::move(lignes);
-            systeme::diag([faites] { return texte_diag(*faites); }, taille_diag(*faites));
+            std::shared_ptr<const TextesClassement> faites;
+            ui::hors_ui([&] {
+                auto lignes = std::make_shared<TextesClassement>();
+                cursor.parcourir_classement([&](const LigneLue& l) { lignes->ajouter(l); });
+                lignes->terminer();
+                faites = std::move(lignes);
+                systeme::diag([faites] { return texte_diag(*faites); }, taille_diag(*faites));
+            });
             return faites;
         },
         "classement illisible (", ")");

@@ -3,9 +3,9 @@
 
 #include "app/fenetre.h"
 #include "app/globaux.h"
+#include "app/navigation.h"
 #include "menus/apparence.h"
 #include "menus/ecran_classement.h"
-#include "selection/menu.h"
 #include "ui/canevas.h"
 #include "ui/widgets.h"
 
@@ -98,7 +98,7 @@ void menu_P::Lancement_menu_pseudo() {
     ui::detruire(F2);
     ui::detruire(F4);
     canvas_cible->tout_supprimer();
-    ouvrir_selection();
+    aller_a_la_selection();
 }
 
 std::shared_ptr<menu_P> nouveau_menu_P() {
@@ -109,5 +109,3 @@ std::shared_ptr<menu_P> nouveau_menu_P() {
     ui::confier(m->F4, m);
     return m;
 }
-
-void start_Menu() { nouveau_menu_P()->Setup_Menu(); }

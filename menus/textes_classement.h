@@ -4,6 +4,7 @@
 // few bytes, its text made only when its cell is drawn. A million players
 // then cost about twenty bytes each, the name's own bytes included.
 #include "store/classement.h"
+#include "systeme/rappel.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #pragma once
 // What the progress window shows, worked out from the history's rows with
 // no widget in sight: a name's rounds over time, and one round in detail.
-#include "round/chronologie.h"
+#include "systeme/chronologie.h"
 #include "store/historique.h"
 
 #include <string>

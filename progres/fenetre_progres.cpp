@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSplitter>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -120,6 +121,8 @@ FenetreProgres::FenetreProgres(std::unique_ptr<SourceProgres> source)
     haut->addWidget(new QLabel("Partie :"));
     choix_partie_ = new QComboBox;
     choix_partie_->setMinimumWidth(420);
+    modele_parties_ = new QStringListModel(choix_partie_);
+    choix_partie_->setModel(modele_parties_);
     haut->addWidget(choix_partie_);
     export_appuis_ = new QPushButton("Exporter les appuis (CSV)…");
     export_appuis_->setEnabled(false);
@@ -148,6 +151,9 @@ FenetreProgres::FenetreProgres(std::unique_ptr<SourceProgres> source)
         [s = source_] { return s->noms(); },
         [this](std::vector<std::string> noms) {
             for (const auto& n : noms) noms_->addItem(q(n));
+            if (!a_choisir_.isEmpty())
+                if (const auto l = noms_->findItems(a_choisir_, Qt::MatchExactly); !l.isEmpty())
+                    noms_->setCurrentItem(l.front());
             dire(noms.empty() ? "Aucune partie enregistrée dans " + q(source_->nom) + "."
                               : QString::number(noms.size()) + " noms dans " + q(source_->nom) + ".",
                  false);
@@ -214,6 +220,9 @@ void FenetreProgres::choisir_nom(const QString& nom) {
 
 void FenetreProgres::montrer_parties(std::vector<PartieHistorique> parties) {
     parties_ = std::move(parties);
+    chronologies_lues_.assign(parties_.size(), false);
+    for (std::size_t i = 0; i < parties_.size(); ++i)
+        chronologies_lues_[i] = !parties_[i].chronologie.empty();
     const Progression pr = progression(parties_);
     export_parties_->setEnabled(!parties_.empty());
 
@@ -308,28 +317,33 @@ void FenetreProgres::montrer_parties(std::vector<PartieHistorique> parties) {
                      .arg(reel(pr.meilleur_du_jour.back().second));
     resume_->setText(resume);
     if (pr.defauts.empty())
-        dire(QString::number(parties_.size()) + " parties de " + q(pseudo_) + ".", false);
+        dire(QString::number(parties_.size()) + (parties_.size() > 1 ? " parties de " : " partie de ") +
+                 q(pseudo_) + ".",
+             false);
     else
         dire(QString::number(pr.defauts.size()) + " partie(s) illisible(s), laissée(s) de côté : " +
                  q(pr.defauts.front()) + (pr.defauts.size() > 1 ? " …" : ""),
              true);
 
-    // The round list, newest first, without the rows set aside.
-    choix_partie_->blockSignals(true);
-    choix_partie_->clear();
+    // The round list, newest first, without the rows set aside; made as one
+    // list for one model, which thousands of rounds need.
+    QStringList lignes;
+    lignes_partie_.clear();
     std::size_t k = pr.points.size();
     for (std::size_t i = parties_.size(); i-- > 0;) {
         const auto& p = parties_[i];
         if (k == 0 || pr.points[k - 1].numero != p.numero) continue;
         --k;
-        choix_partie_->addItem(QString("n° %1 · %2 · score %3 · %4 touchées, %5 ratés")
-                                   .arg(p.numero)
-                                   .arg(q(p.moment))
-                                   .arg(reel(p.score))
-                                   .arg(p.touchees)
-                                   .arg(p.ratees),
-                               QVariant::fromValue<qlonglong>(static_cast<qlonglong>(i)));
+        lignes << QString("n° %1 · %2 · score %3 · %4 touchées, %5 ratés")
+                      .arg(p.numero)
+                      .arg(q(p.moment))
+                      .arg(reel(p.score))
+                      .arg(p.touchees)
+                      .arg(p.ratees);
+        lignes_partie_.push_back(i);
     }
+    choix_partie_->blockSignals(true);
+    modele_parties_->setStringList(lignes);
     choix_partie_->blockSignals(false);
     choisir_partie(choix_partie_->count() ? 0 : -1);
 }
@@ -341,7 +355,20 @@ void FenetreProgres::choisir_partie(int index) {
     export_appuis_->setEnabled(false);
     etat_partie_->clear();
     if (index < 0 || index >= choix_partie_->count()) return;
-    const auto& p = parties_[static_cast<std::size_t>(choix_partie_->itemData(index).toLongLong())];
+    const std::size_t rang = lignes_partie_[static_cast<std::size_t>(index)];
+    if (!chronologies_lues_[rang]) {
+        // Its timing first, on the reading thread; then this again.
+        lire_puis<std::string>(
+            [s = source_, p = parties_[rang]] { return s->chronologie(p); },
+            [this, rang, index](std::string c) {
+                if (rang >= parties_.size()) return;
+                parties_[rang].chronologie = std::move(c);
+                chronologies_lues_[rang] = true;
+                if (choix_partie_->currentIndex() == index) choisir_partie(index);
+            });
+        return;
+    }
+    const auto& p = parties_[rang];
     const DetailPartie d = detail(p);
     if (!d.defaut.empty()) {
         etat_partie_->setText("Détail illisible : " + q(d.defaut));
@@ -461,7 +488,9 @@ void FenetreProgres::exporter_parties() {
 void FenetreProgres::exporter_appuis() {
     const int i = choix_partie_->currentIndex();
     if (i < 0) return;
-    const auto& p = parties_[static_cast<std::size_t>(choix_partie_->itemData(i).toLongLong())];
+    const std::size_t rang = lignes_partie_[static_cast<std::size_t>(i)];
+    if (!chronologies_lues_[rang]) return;
+    const auto& p = parties_[rang];
     QString chemin;
     const bool ok = ecrire_fichier(this, "Exporter les appuis",
                                    q(pseudo_) + "-partie-" + QString::number(p.numero) + ".csv",

@@ -19,11 +19,18 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QStringListModel;
 
 class FenetreProgres : public QWidget {
 public:
     explicit FenetreProgres(std::unique_ptr<SourceProgres> source);
     ~FenetreProgres() override;
+
+    // For the benchmark, which opens a name as a player would and waits for
+    // the score chart: the name chosen in the list once it is read, and the
+    // chart's view.
+    void choisir_des_que_lu(const QString& nom) { a_choisir_ = nom; }
+    QChartView* vue_scores() const { return vue_scores_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -46,6 +53,7 @@ private:
     std::vector<PartieHistorique> parties_;
     std::string pseudo_;
     int demande_ = 0;
+    QString a_choisir_;
     // One reading at a time: the source is not shared by two threads.
     std::shared_ptr<std::mutex> lecture_ = std::make_shared<std::mutex>();
     std::vector<std::thread> fils_;
@@ -56,6 +64,12 @@ private:
     QChartView* vue_scores_ = nullptr;
     QChartView* vue_rythme_ = nullptr;
     QComboBox* choix_partie_ = nullptr;
+    QStringListModel* modele_parties_ = nullptr;
+    // The row of parties_ shown at each line of the round list.
+    std::vector<std::size_t> lignes_partie_;
+    // Whether each round's timing has been read (a file's list comes
+    // without it).
+    std::vector<bool> chronologies_lues_;
     QLabel* etat_partie_ = nullptr;
     QChartView* vue_temps_ = nullptr;
     QChartView* vue_secondes_ = nullptr;

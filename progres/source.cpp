@@ -22,8 +22,12 @@ public:
     std::vector<PartieHistorique> parties(const std::string& pseudo) override {
         std::vector<PartieHistorique> p;
         if (!ouvrir()) return p;
-        fichier_->parties(pseudo, [&](const PartieHistorique& h) { p.push_back(h); });
+        fichier_->parties(pseudo, [&](const PartieHistorique& h) { p.push_back(h); }, false);
         return p;
+    }
+    std::string chronologie(const PartieHistorique& p) override {
+        if (!ouvrir()) return {};
+        return fichier_->chronologie(p.numero);
     }
 
 private:
@@ -59,7 +63,7 @@ public:
 private:
     void ouvrir() {
         if (ouvert_) return;
-        base_.ouvrir_serveur(connexion_);
+        base_.ouvrir_serveur_en_lecture(connexion_);
         ouvert_ = true;
     }
     std::string connexion_;

@@ -16,7 +16,10 @@ public:
     virtual ~SourceProgres() = default;
     // Both throw ErreurClassement with a one-line reason.
     virtual std::vector<std::string> noms() = 0;
+    // The rounds' figures; their timing may be left out (the file's list
+    // leaves it out) and read one round at a time by chronologie().
     virtual std::vector<PartieHistorique> parties(const std::string& pseudo) = 0;
+    virtual std::string chronologie(const PartieHistorique& p) { return p.chronologie; }
     // What the window names as its source: a path, or the server's place.
     std::string nom;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/parcours.h"
 
-#include "round/cible.h"
 #include "ui/canevas.h"
+#include "ui/ecran.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void tracer_parcours(ui::Canevas& c, const JournalClics& perfs, std::size_t debu
             c.texte(p.x, p.y, "Début", "Arial 20 bold", "#000000");
         } else {
             const Position q = e[i - 1].first;
-            c.ligne(q.x, q.y, p.x, p.y, couleur_cible, epaisseur_ligne);
+            c.ligne(q.x, q.y, p.x, p.y, ui::couleur_cible, epaisseur_ligne);
         }
     }
 }

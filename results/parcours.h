@@ -3,7 +3,7 @@
 // The click path: one disc per entry of the click log, "Début" over the
 // first, and a line from each entry to the next, drawn after that entry's
 // disc so that each line lies over both discs it joins.
-#include "round/journal.h"
+#include "systeme/journal.h"
 
 #include <cstddef>
 #include <string>

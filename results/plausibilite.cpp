@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/plausibilite.h"
 
-#include "round/chronologie.h"
+#include "systeme/chronologie.h"
 
 #include <algorithm>
 #include <cmath>

@@ -38,7 +38,7 @@ struct Verdict {
     bool operator==(const Verdict&) const = default;
 };
 
-// The verdict on a round from its timing's text form (round/chronologie.h)
+// The verdict on a round from its timing's text form (systeme/chronologie.h)
 // and its counts. A missing, unreadable or disagreeing timing is not
 // plausible: it is what a round sent by hand to the server looks like.
 Verdict juger_partie(std::string_view chronologie, long long touchees, long long ratees);

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/score.h"
 
-#include "app/fenetre.h"
 #include "app/globaux.h"
+#include "app/navigation.h"
 #include "results/calcul.h"
 #include "results/historique.h"
 #include "results/parcours.h"
 #include "results/record.h"
-#include "selection/menu.h"
 #include "store/classement.h"
 #include "store/panne.h"
 #include "store/valeur.h"
@@ -163,7 +162,7 @@ void score::rejoue() {
     detruits_ = true;
     ui::detruire(F1);
     ui::detruire(F2);
-    nouveau_menu(Pseudo)->rejoue();
+    rejouer(Pseudo);
 }
 
 void score::quitter() {

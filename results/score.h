@@ -7,8 +7,7 @@
 // canvas operation of that work goes through the UI bridge. The buttons then
 // call it on the UI thread. Make it with std::make_shared: once its buttons
 // can be pressed, its panels keep it alive until "Rejouer" or "Menu".
-#include "round/journal.h"
-#include "round/reglages.h"
+#include "systeme/journal.h"
 
 #include <functional>
 #include <memory>

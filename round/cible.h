@@ -11,9 +11,6 @@ inline constexpr int cote_cible = 100;
 inline constexpr int x1_max = ui::largeur_ecran - cote_cible;  // 1180
 inline constexpr int y1_max = ui::hauteur_ecran - cote_cible;  // 620
 
-// The targets' outline; the click path draws its lines in it too, so the
-// path reads as the round's targets.
-inline constexpr const char* couleur_cible = "#d05e82";
 
 // A 100 x 100 target at a uniformly random place wholly on the play canvas:
 // x1 in [0, 1180], y1 in [0, 620]. Seeded from the system, never fixed.

@@ -4,7 +4,7 @@
 // is up, whether the press is a hit or a miss, and what it does to the
 // round's counters and click log.
 #include "round/cible.h"
-#include "round/journal.h"
+#include "systeme/journal.h"
 
 enum class Verdict { ignoree, touchee, ratee };
 

@@ -114,10 +114,10 @@ void partie::creation_cible() {
     y2 = c.y2;
     auto moi = shared_from_this();
     ui::sur_ui([moi] {
-        rectangle = canvas_cible->rectangle(moi->x1, moi->y1, moi->x2, moi->y2, couleur_cible, 2);
+        rectangle = canvas_cible->rectangle(moi->x1, moi->y1, moi->x2, moi->y2, ui::couleur_cible, 2);
         // The moment it is drawn, not the moment its place was drawn at
         // random: the first target is placed on the round thread.
-        moi->chrono.cible(Chronologie::horloge::now(), Cible{moi->x1, moi->y1, moi->x2, moi->y2});
+        moi->chrono.cible(Chronologie::horloge::now(), moi->x1, moi->y1, moi->x2, moi->y2);
         canvas_cible->sur_clic([moi](int x, int y) { moi->gm(x, y); });
     });
 }
@@ -126,7 +126,7 @@ void partie::gm(int x, int y) {
     const auto quand = Chronologie::horloge::now();
     const Verdict v = juger(sec, Cible{x1, y1, x2, y2}, x, y, touché, raté, stats);
     // Noted before a hit draws the next target, so the press comes first.
-    if (v != Verdict::ignoree) chrono.appui(quand, x, y, v == Verdict::touchee ? Issue::touché : Issue::raté);
+    if (v != Verdict::ignoree) chrono.appui(quand, x, y, v == Verdict::touchee);
     switch (v) {
     case Verdict::ignoree:
         return;

@@ -2,9 +2,8 @@
 #pragma once
 // One round: the countdown, the 100 ticks, the targets and the judging of
 // every press on the play canvas.
-#include "round/chronologie.h"
 #include "round/cible.h"
-#include "round/journal.h"
+#include "systeme/journal.h"
 
 #include <chrono>
 #include <memory>

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "selection/menu.h"
 
-#include "app/fenetre.h"
 #include "app/globaux.h"
-#include "audio/sons.h"
-#include "round/partie.h"
+#include "app/navigation.h"
 #include "selection/modele_noms.h"
 #include "selection/regle_pseudo.h"
 #include "selection/texte_noms.h"
 #include "store/classement.h"
 #include "store/panne.h"
 #include "systeme/diag.h"
+#include "systeme/fermeture.h"
 #include "ui/canevas.h"
 #include "ui/ecran.h"
 #include "ui/polices.h"
+#include "ui/pont.h"
 #include "ui/texte.h"
 #include "ui/widgets.h"
 
@@ -33,6 +33,10 @@ constexpr const char* message_regle =
     "Votre Pseudo ne doit pas contenir de Majuscules, de chiffres et de caractères spéciaux";
 constexpr const char* message_doublon =
     "Ce nom d'utilisateur existe déjà, merci de le selectionner pour jouer avec ---->";
+// The names could not be read: whether this one is taken is not known, and
+// a round under a name someone else holds would write into their row.
+constexpr const char* message_panne =
+    "Nom non vérifié : le classement ne répond pas, réessayez dans un instant";
 
 // The list box: 17 average characters wide and 7 rows high in its font.
 constexpr const char* police_liste = "Arial 40";
@@ -122,7 +126,14 @@ void menu::Validation() {
         return;
     }
     const std::string nom = saisie.toStdString();
-    const std::vector<std::string> noms = sans_panne([] { return cursor.requete_tous_les_noms(); });
+    std::vector<std::string> noms;
+    try {
+        if (!ui::hors_ui([&] { noms = cursor.requete_tous_les_noms(); })) return;
+    } catch (const ErreurClassement& e) {
+        signaler_panne(e);
+        if (!systeme::ferme()) refus(message_panne, 290, 250, "Arial 13");
+        return;
+    }
     systeme::diag(texte_diag_noms(noms));
     if (std::find(noms.begin(), noms.end(), nom) != noms.end()) {
         refus(message_doublon, 290, 250, "Arial 13");
@@ -143,10 +154,7 @@ void menu::lancement(const std::string& nom) {
     QFrame* cadre = F1;
     oublier_widgets();
     ui::detruire(cadre);
-    // The music stops before the round thread starts, so it is silent
-    // before that round's start sound plays.
-    arreter_musique();
-    lancer_partie(nom);
+    aller_a_la_manche(nom);
 }
 
 void menu::Jouer_en_tant_que() {
@@ -160,7 +168,12 @@ void menu::Jouer_en_tant_que() {
     C1->texte(640, 180, ui::qtexte("Jouer en tant que " + nom + " ?"), "Arial 50 bold", noir);
     // The row may have gone since the list was filled (another program
     // writing the file): the score is then left blank rather than guessed.
-    const std::vector<Valeur> scores = sans_panne([&] { return cursor.requete_scores(nom); });
+    const std::vector<Valeur> scores = sans_panne([&] {
+        std::vector<Valeur> lus;
+        ui::hors_ui([&] { lus = cursor.requete_scores(nom); });
+        return lus;
+    });
+    if (systeme::ferme()) return;
     const std::string score = scores.empty() ? std::string() : texte(scores.front());
     C1->texte(640, 260, ui::qtexte("Score du Joueur : " + score), "Arial 40", noir);
 

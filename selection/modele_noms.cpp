@@ -3,25 +3,32 @@
 
 #include "store/classement.h"
 #include "store/panne.h"
+#include "ui/pont.h"
 
 ModeleNoms::ModeleNoms(QObject* parent, int hauteur_ligne)
     : QAbstractListModel(parent), hauteur_ligne_(hauteur_ligne) {}
 
 void ModeleNoms::remplir(Curseur& c) {
-    beginResetModel();
-    noms_.clear();
-    fins_.clear();
+    // Read away from the UI thread into buffers of this call's own; the
+    // rows change only once the read has ended.
+    std::string noms;
+    std::vector<std::size_t> fins;
     try {
-        c.parcourir_liste_noms([this](std::string_view nom) {
-            noms_ += nom;
-            fins_.push_back(noms_.size());
+        ui::hors_ui([&] {
+            c.parcourir_liste_noms([&](std::string_view nom) {
+                noms += nom;
+                fins.push_back(noms.size());
+            });
         });
     } catch (const ErreurClassement& e) {
         // What was read before the failure is not a list of the names.
-        noms_.clear();
-        fins_.clear();
+        noms.clear();
+        fins.clear();
         signaler_panne(e);
     }
+    beginResetModel();
+    noms_ = std::move(noms);
+    fins_ = std::move(fins);
     noms_.shrink_to_fit();
     fins_.shrink_to_fit();
     endResetModel();

@@ -20,9 +20,9 @@ public:
     // view never measures the names one by one.
     ModeleNoms(QObject* parent, int hauteur_ligne);
 
-    // Replaces every row by the names of the name-list query, in its order.
-    // A store that cannot be read leaves the list empty and says why in one
-    // line on stderr.
+    // Replaces every row by the names of the name-list query, in its order,
+    // read away from the UI thread (ui::hors_ui). A store that cannot be
+    // read leaves the list empty and says why in one line on stderr.
     void remplir(Curseur& c);
     // The name of a row, exactly as stored.
     std::string nom(int ligne) const { return std::string(vue(ligne)); }

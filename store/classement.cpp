@@ -19,6 +19,10 @@ std::unique_ptr<Moteur> serveur(const std::string& connexion) {
     return std::make_unique<MoteurServeur>(connexion);
 }
 
+std::unique_ptr<Moteur> serveur_en_lecture(const std::string& connexion) {
+    return std::make_unique<MoteurServeur>(connexion, true);
+}
+
 } // namespace
 
 Classement::Classement() = default;
@@ -31,6 +35,10 @@ void Classement::ouvrir(const std::string& chemin) {
 
 void Classement::ouvrir_serveur(const std::string& connexion) {
     ouvrir_moteur(&serveur, connexion);
+}
+
+void Classement::ouvrir_serveur_en_lecture(const std::string& connexion) {
+    ouvrir_moteur(&serveur_en_lecture, connexion);
 }
 
 void Classement::ouvrir_selon(const char* connexion, const std::string& chemin) {

@@ -5,6 +5,7 @@
 // either a SQLite file or a PostgreSQL server (store/fichier.h,
 // store/serveur.h); nothing above this header knows which.
 #include "store/valeur.h"
+#include "systeme/rappel.h"
 
 #include <array>
 #include <chrono>
@@ -51,6 +52,9 @@ public:
     // key=value), within the same allowance as any step; throws
     // ErreurClassement, whose text never holds a password.
     void ouvrir_serveur(const std::string& connexion);
+    // The same for a program that only reads ("Mes progrès"): it creates
+    // no table or function where they are missing, and says so.
+    void ouvrir_serveur_en_lecture(const std::string& connexion);
     // The server when `connexion` is set and not empty, else the file.
     void ouvrir_selon(const char* connexion, const std::string& chemin);
     void fermer();
@@ -75,28 +79,6 @@ private:
 
 // One leaderboard row, in the column order of the ranking query.
 using LigneClassement = std::array<Valeur, 5>;
-
-// A call to something callable, without owning it or allocating: the
-// statements hand each row to their caller through one of these.
-template <class Signature>
-class Rappel;
-template <class R, class... A>
-class Rappel<R(A...)> {
-public:
-    // Made from any callable, like std::function, which must outlive the
-    // call it is handed to.
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Rappel>>>
-    Rappel(F&& f)
-        : objet_(const_cast<void*>(static_cast<const void*>(&f))),
-          appel_([](void* o, A... a) -> R {
-              return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<A>(a)...);
-          }) {}
-    R operator()(A... a) const { return appel_(objet_, std::forward<A>(a)...); }
-
-private:
-    void* objet_;
-    R (*appel_)(void*, A...);
-};
 
 // The row a query is on, each of its values read from SQLite once. Texts
 // point into SQLite's own memory: they live until the next row.

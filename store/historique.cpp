@@ -16,10 +16,17 @@ namespace {
 constexpr const char* texte_ajout =
     "INSERT INTO parties(Moment, Pseudo, \"CiblesTouchées\", \"ClicsRatés\", CiblesParSec, "
     "Score, Record, Chronologie) VALUES(?,?,?,?,?,?,?,?)";
-constexpr const char* texte_noms = "SELECT DISTINCT Pseudo FROM parties ORDER BY Pseudo";
+// Each name found by one step down the index from the one before: with a
+// million rounds under a hundred names, a hundred lookups, where DISTINCT
+// would read every entry of the index.
+constexpr const char* texte_noms =
+    "WITH RECURSIVE n(p) AS (SELECT min(Pseudo) FROM parties UNION ALL "
+    "SELECT (SELECT min(Pseudo) FROM parties WHERE Pseudo > n.p) FROM n WHERE n.p IS NOT NULL) "
+    "SELECT p FROM n WHERE p IS NOT NULL";
 constexpr const char* texte_parties =
     "SELECT Numero, Moment, \"CiblesTouchées\", \"ClicsRatés\", CiblesParSec, Score, Record, "
     "Chronologie FROM parties WHERE Pseudo = ? ORDER BY Numero";
+constexpr const char* texte_chronologie = "SELECT Chronologie FROM parties WHERE Numero = ?";
 
 // A statement finalized whatever happens.
 struct Instruction {
@@ -145,7 +152,8 @@ void HistoriqueFichier::noms(Rappel<void(std::string_view)> nom) {
 }
 
 void HistoriqueFichier::parties(const std::string& pseudo,
-                                Rappel<void(const PartieHistorique&)> partie) {
+                                Rappel<void(const PartieHistorique&)> partie,
+                                bool avec_chronologie) {
     echeance_ = std::chrono::steady_clock::now() + Curseur::attente_verrou;
     Instruction i;
     if (sqlite3_prepare_v2(db_, texte_parties, -1, &i.st, nullptr) != SQLITE_OK) echec();
@@ -177,9 +185,21 @@ void HistoriqueFichier::parties(const std::string& pseudo,
         reel(4, p.hps, "CiblesParSec");
         reel(5, p.score, "Score");
         p.record = sqlite3_column_int(i.st, 6) != 0;
-        p.chronologie = colonne_texte(i.st, 7);
+        // Not read at all when not asked: SQLite then never copies it.
+        if (avec_chronologie) p.chronologie = colonne_texte(i.st, 7);
         partie(p);
         if (systeme::ferme()) return;
     }
     if (rc != SQLITE_DONE) echec();
+}
+
+std::string HistoriqueFichier::chronologie(long long numero) {
+    echeance_ = std::chrono::steady_clock::now() + Curseur::attente_verrou;
+    Instruction i;
+    if (sqlite3_prepare_v2(db_, texte_chronologie, -1, &i.st, nullptr) != SQLITE_OK) echec();
+    if (sqlite3_bind_int64(i.st, 1, numero) != SQLITE_OK) echec();
+    const int rc = sqlite3_step(i.st);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) echec();
+    return std::string(colonne_texte(i.st, 0));
 }

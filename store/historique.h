@@ -23,7 +23,7 @@ struct PartieHistorique {
     double hps = 0;
     double score = 0;
     bool record = false;
-    // The timing's text form (round/chronologie.h); empty when none came
+    // The timing's text form (systeme/chronologie.h); empty when none came
     // with the round.
     std::string chronologie;
     // Set on reading when a column does not hold what it should (a row
@@ -54,8 +54,12 @@ public:
     void ajouter(const PartieHistorique& p);
     // The names that have rounds, in byte order (as the name list).
     void noms(Rappel<void(std::string_view)> nom);
-    // One name's rounds, oldest first.
-    void parties(const std::string& pseudo, Rappel<void(const PartieHistorique&)> partie);
+    // One name's rounds, oldest first; without their timing unless asked
+    // (a name's thousands of rounds are drawn from their figures alone).
+    void parties(const std::string& pseudo, Rappel<void(const PartieHistorique&)> partie,
+                 bool avec_chronologie = true);
+    // One round's timing, by its number; empty when there is no such round.
+    std::string chronologie(long long numero);
 
     const std::string& chemin() const { return chemin_; }
     sqlite3* db() const { return db_; }

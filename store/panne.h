@@ -15,6 +15,8 @@ inline void signaler_panne(const ErreurClassement& e, const std::string& avant =
 
 // Runs one store step; when the store cannot answer, reports it and gives
 // an empty result, so a screen shows an empty table rather than failing.
+// Only for reads that show: a read whose answer decides something (is this
+// name taken?) must tell its failure apart from an empty store.
 template <class Etape>
 auto sans_panne(Etape etape, const std::string& avant = {}, const std::string& apres = {})
     -> decltype(etape()) {

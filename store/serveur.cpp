@@ -13,7 +13,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 
 // The table as the game creates it on a server, from
@@ -172,7 +176,8 @@ private:
 
 void MoteurServeur::Liberer::operator()(pg_result* r) const { pq::PQclear(r); }
 
-MoteurServeur::MoteurServeur(const std::string& connexion) : connexion_(connexion) {
+MoteurServeur::MoteurServeur(const std::string& connexion, bool lecture_seule)
+    : connexion_(connexion), lecture_seule_(lecture_seule) {
     std::string raison;
     if (!pq::charger(raison)) throw ErreurClassement("serveur : libpq absente (" + raison + ")");
     nom = lieu(connexion, hotes_);
@@ -231,15 +236,28 @@ void MoteurServeur::attendre(bool lire, bool ecrire) {
                          " s");
 }
 
+// How long a record step that gave up waits, at most, for the server to take
+// the word that the call's session is to end.
+constexpr std::chrono::milliseconds attente_fin_session{500};
+
 // Gives the step up. A statement the server is running for it is cancelled
 // there: dropping the connection alone would leave the backend waiting (for
 // a lock, say) until it next writes to the socket. libpq's cancel opens a
 // connection of its own and waits for it, so it is sent from a thread the
 // game does not wait for. Then the connection is dropped, which rolls back
 // whatever the step had begun.
+//
+// A record call already sent is not cancelled but has its session ended: a
+// cancel only stops a statement that has begun, and a backend that had the
+// round in its socket without having read it yet (a stalled server, a
+// frozen process) would run it once free, storing a round the game had given
+// up on. A backend told to end runs no statement it had not begun.
 void MoteurServeur::abandonner(const std::string& raison) {
-    if (conn_ && pq::PQstatus(conn_) == CONNECTION_OK &&
-        pq::PQtransactionStatus(conn_) == PQTRANS_ACTIVE) {
+    const bool inconnue = message_parti_;
+    if (conn_ && inconnue) {
+        finir_session();
+    } else if (conn_ && pq::PQstatus(conn_) == CONNECTION_OK &&
+               pq::PQtransactionStatus(conn_) == PQTRANS_ACTIVE) {
         if (PGcancel* annulation = pq::PQgetCancel(conn_))
             std::thread([annulation] {
                 char erreur[256];
@@ -247,12 +265,54 @@ void MoteurServeur::abandonner(const std::string& raison) {
                 pq::PQfreeCancel(annulation);
             }).detach();
     }
-    const bool inconnue = message_parti_;
     couper();
     if (inconnue)
         throw IssueInconnue(nom + " : " + raison +
                             " après l'envoi de la partie ; le classement dira si elle est gardée");
     panne(raison);
+}
+
+// Asks the server, on a second connection, to end the session of the record
+// call just given up (a role may end its own sessions), and waits for the
+// answer within attente_fin_session, or not at all once the window is
+// closed. libpq's connect blocks, so the asking runs on a thread of its own,
+// bounded by its own connect and statement timeouts; the step never waits
+// past its short allowance for it. Whether or not the server took the word,
+// the outcome stays unknown to the game: the round may have been stored
+// before the step gave up.
+void MoteurServeur::finir_session() noexcept {
+    struct Fin {
+        bool faite = false;  // under systeme::etat_fermeture().verrou
+    };
+    auto& etat = systeme::etat_fermeture();
+    const auto fin = std::make_shared<Fin>();
+    try {
+        std::thread([fin, pid = pq::PQbackendPID(conn_), connexion = connexion_,
+                     adresses = adresses_] {
+            const char* const cles[] = {"dbname",  "client_encoding", "fallback_application_name",
+                                        "options", "connect_timeout",
+                                        adresses.empty() ? nullptr : "hostaddr", nullptr};
+            const char* const valeurs[] = {connexion.c_str(), "UTF8", "zentiro",
+                                           "-c statement_timeout=2000", "2", adresses.c_str(),
+                                           nullptr};
+            if (PGconn* c = pq::PQconnectdbParams(cles, valeurs, 1)) {
+                if (pq::PQstatus(c) == CONNECTION_OK)
+                    pq::PQclear(pq::PQexec(
+                        c, ("SELECT pg_terminate_backend(" + std::to_string(pid) + ")").c_str()));
+                pq::PQfinish(c);
+            }
+            auto& e = systeme::etat_fermeture();
+            {
+                std::lock_guard<std::mutex> l(e.verrou);
+                fin->faite = true;
+            }
+            e.reveil.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return;
+    }
+    std::unique_lock<std::mutex> l(etat.verrou);
+    etat.reveil.wait_for(l, attente_fin_session, [&] { return fin->faite || etat.ferme; });
 }
 
 // What the game needs of every session, set when it connects so that no
@@ -277,9 +337,11 @@ void MoteurServeur::connecter() {
     // The host names are looked up here, within the allowance; libpq gets
     // the addresses beside the names, unless the string gave them already.
     std::string adresses;
+    adresses_.clear();
     if (!hotes_.empty()) {
         try {
             adresses = resolution::adresses(hotes_, echeance);
+            adresses_ = adresses;
         } catch (const std::runtime_error& e) {
             panne(e.what());
         }
@@ -408,6 +470,9 @@ MoteurServeur::Reponse MoteurServeur::executer(const char* texte, const Parametr
 void MoteurServeur::verifier_table() {
     Parametres aucun;
     auto creer = [&](const char* manque) {
+        // A reader makes nothing, even where its role could.
+        if (lecture_seule_)
+            panne(std::string(manque) + " : l'administrateur doit lancer classement_serveur.sql");
         try {
             executer(creation_table_serveur);
         } catch (const ErreurClassement&) {
@@ -451,6 +516,10 @@ void MoteurServeur::verifier_chronologie() {
         return pq::PQntuples(f.get()) == 1 && *pq::PQgetvalue(f.get(), 0, 0) != 0;
     };
     if (present()) return;
+    if (lecture_seule_) {
+        avec_chronologie_ = false;
+        return;
+    }
     try {
         executer(creation_table_serveur);
     } catch (const ErreurClassement&) {

@@ -6,7 +6,9 @@
 // Every wait (looking the host up, connecting, sending, the answer) ends
 // with the step's allowance or as soon as the window closes; a step that
 // gives up cancels its statement on the server and drops its connection,
-// which makes the server roll back whatever that step had begun. The next
+// which makes the server roll back whatever that step had begun. A record
+// call given up after it was sent has its server session ended instead, so
+// that the server never stores it later. The next
 // step connects again by itself. The record step is one call of the board's
 // function: no transaction stays open between two messages.
 #include "store/moteur.h"
@@ -20,7 +22,8 @@ class MoteurServeur final : public Moteur {
 public:
     // Connects, then checks the table `players` and its function, creating
     // them when they are missing and the role may; throws ErreurClassement.
-    explicit MoteurServeur(const std::string& connexion);
+    // A reader (lecture_seule) creates nothing, even where its role could.
+    explicit MoteurServeur(const std::string& connexion, bool lecture_seule = false);
     ~MoteurServeur() override;
 
     void classement(Rappel<void(const LigneLue&)> ligne) override;
@@ -51,6 +54,7 @@ public:
 
 private:
     void connecter();
+    void finir_session() noexcept;
     void couper() noexcept;
     [[noreturn]] void panne(const std::string& raison);
     [[noreturn]] void panne_connexion();
@@ -69,6 +73,9 @@ private:
     // The hosts the game looks up itself before each connection (empty when
     // the string gives their addresses, or names a socket folder only).
     std::string hotes_;
+    // Their addresses as the last connection used them, for ending its
+    // session from a second one.
+    std::string adresses_;
     pg_conn* conn_ = nullptr;
     bool en_transaction_ = false;
     // The record call is on its way: once its whole request is sent
@@ -78,4 +85,5 @@ private:
     // The server's code and words for the last statement it refused.
     std::string code_, raison_;
     bool avec_chronologie_ = true;
+    bool lecture_seule_ = false;
 };

@@ -2,6 +2,7 @@
 #include "systeme/bibliotheques.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 namespace systeme {
 
@@ -32,6 +33,22 @@ bool charger_une_fois(Chargement& c, std::initializer_list<const char*> noms,
     });
     if (!c.reussi) erreur = c.raison;
     return c.reussi;
+}
+
+void garder_bibliotheques_chargees() {
+    std::vector<std::string> noms;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* donnees) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(donnees)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &noms);
+    // Opened once more and never closed, and marked as never to be
+    // unloaded: a later dlclose, however many, leaves each one mapped. The
+    // handles are dropped on purpose.
+    for (const std::string& nom : noms)
+        dlopen(nom.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace systeme

@@ -75,4 +75,14 @@ bool charger_une_fois(Chargement& c, std::initializer_list<const char*> noms,
                       bool (*trouver)(const std::vector<void*>& poignees, std::string& raison),
                       std::string& erreur);
 
+// Keeps every library mapped now in the process to its very end, whoever
+// closes it later. For builds whose leak check runs at exit: that check
+// follows the pointers held in each mapped library's data, and a library
+// unloaded during the teardown takes those pointers with it, so what it
+// still held is reported as leaked, from a module it can no longer name.
+// Qt's Wayland platform does that with Mesa's EGL driver, which it loads to
+// learn whether window decorations are supported and unloads with its
+// display at the end.
+void garder_bibliotheques_chargees();
+
 }  // namespace systeme

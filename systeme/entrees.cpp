@@ -42,22 +42,38 @@ bool est_entree(QEvent::Type t) {
     }
 }
 
+// UI thread only.
+int retenues = 0;
+
 // Installed on the application, it sees every event of every object before
-// the object does. It holds while the bridge is closed: a test world that
-// opens the bridge again gets its input back.
+// the object does. It holds while the bridge is closed (a test world that
+// opens the bridge again gets its input back) and while a wait for the
+// store runs. Not QEventLoop::ExcludeUserInputEvents for the waits: Qt
+// counts the window manager's close among the input it holds back.
 class Barrage : public QObject {
 protected:
-    bool eventFilter(QObject*, QEvent* e) override { return est_entree(e->type()) && ferme(); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        return est_entree(e->type()) && (retenues > 0 || ferme());
+    }
 };
 
 Barrage* barrage = nullptr;
 
-}  // namespace
-
-void couper_entrees() {
+void installer() {
     if (barrage || !QCoreApplication::instance()) return;
     barrage = new Barrage;
     QCoreApplication::instance()->installEventFilter(barrage);
 }
+
+}  // namespace
+
+void couper_entrees() { installer(); }
+
+EntreesRetenues::EntreesRetenues() {
+    installer();
+    ++retenues;
+}
+
+EntreesRetenues::~EntreesRetenues() { --retenues; }
 
 }  // namespace systeme

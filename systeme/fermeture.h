@@ -2,11 +2,18 @@
 #pragma once
 // The window's close, as every waiting part of the game sees it.
 //
-// Closing the window ends the game: whatever waits, a worker's pause, a
-// store step waiting for its database or server, a request to the UI thread,
-// must end at once instead of holding up the process's exit. Everything that
-// waits therefore waits on one lock and one condition, which the close
-// signals once.
+// Closing the window ends the game, and nothing may hold up the process's
+// exit. The window manager's close request and "Quitter le jeu" both reach
+// arretson (app/fenetre.h) on the UI thread, which the game never blocks:
+// its store reads run on a thread of their own while it keeps its event
+// loop (ui::hors_ui), so the request is seen at once on any desktop.
+// arretson drops every later press and key (systeme/entrees.h), silences
+// the sound, closes the bridge (ui::fermer), hides the window and ends the
+// event loop. Whatever waits, a worker's pause, a store step waiting for
+// its database or server, a worker's request to the UI thread, the UI
+// thread's own wait for a store read, waits on the one lock and condition
+// below, which the close signals once: each ends at once, and a step
+// already begun runs to its end. main then joins the workers and leaves.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>

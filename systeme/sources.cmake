@@ -7,6 +7,7 @@ list(APPEND ZENTIRO_SOURCES
   systeme/diag.cpp
   systeme/entrees.cpp
   systeme/fermeture.cpp
+  systeme/chronologie.cpp
+  systeme/journal.cpp
   systeme/premiere_image.cpp
-  systeme/sortie.cpp
-  systeme/veille_fermeture.cpp)
+  systeme/sortie.cpp)

@@ -9,6 +9,7 @@
 // kind, nothing kept. The menu's diagnostic line goes to a file, as when a
 // player's output is redirected; results are written to stderr.
 #include "app/fenetre.h"
+#include "app/navigation.h"
 #include "app/globaux.h"
 #include "bench/commun/plancher.h"
 #include "commun/acces.h"

@@ -3,6 +3,7 @@
 // What the title menu benchmarks share: a title menu built and destroyed as
 // the game does, and the diagnostic line's file emptied between two menus.
 #include "app/globaux.h"
+#include "app/navigation.h"
 #include "menus/menu_p.h"
 #include "ui/widgets.h"
 

@@ -3,6 +3,7 @@
 // A game world for in-process tests: the main window with its play canvas,
 // a fresh bridge, short pauses and a store in a temporary folder.
 #include "app/fenetre.h"
+#include "app/navigation.h"
 #include "app/globaux.h"
 #include "round/fils.h"
 #include "round/reglages.h"

@@ -23,7 +23,7 @@ xprop -id "$FENETRE" WM_CLASS | grep -q "= \"$entree\", \"$entree\"\$" ||
 # _NET_WM_ICON: width, height, then that many ARGB pixels, for each size.
 ICONES=$(readlink -f "$(dirname "$0")/../../paquet/icones")
 xprop -len 100000000 -id "$FENETRE" -notype -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON >"$TRAVAIL/icone.txt"
-/usr/bin/python3 - "$TRAVAIL/icone.txt" "$ICONES"/zentiro-*.png <<'FIN' || echouer "icône de la fenêtre"
+/usr/bin/python3 - "$TRAVAIL/icone.txt" "$ICONES"/zentiro-[0-9]*.png <<'FIN' || echouer "icône de la fenêtre"
 import subprocess, sys
 texte = open(sys.argv[1]).read()
 if "=" not in texte:

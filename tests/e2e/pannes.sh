@@ -154,7 +154,11 @@ lancer_manche lecture
 rater_puis_toucher
 attendre_resultats "lecture seule"
 attendre_ligne 'non enregistré' 5 || echouer "lecture seule : aucune ligne sur stderr"
-une_ligne "lecture seule" '^Zentiro : score non enregistré : ClassementDesJoueurs\.db : .*readonly'
+# The history cannot be made in the read-only folder either: its own line,
+# after the record step's.
+attendre_ligne 'historique non enregistré' 5 || echouer "lecture seule : pas de ligne pour l'historique"
+lignes_attendues "lecture seule" '^Zentiro : score non enregistré : ClassementDesJoueurs\.db : .*readonly' \
+    '^Zentiro : historique non enregistré : HistoriqueDesParties\.db : '
 resultats_encore_affiches "lecture seule"
 cmp "$(base)" "$TEMOIN/lecture.db" || echouer "lecture seule : la base a changé"
 retour_au_titre "lecture seule"

@@ -109,4 +109,50 @@ capturer "$TRAVAIL/leo.png"
 ms=$(fermer_et_mesurer)
 echo "fermeture en $ms ms"
 sans_plantage "progrès"
+
+# What cannot be read at all: a history that is not a database, and a
+# server that does not answer. One line in the window and on stderr, no
+# crash, and the close is not held up by the wait.
+lancer_progres() {
+    (cd "$TRAVAIL" && exec env XDG_DATA_HOME="$TRAVAIL/donnees" XDG_CONFIG_HOME="$TRAVAIL/config" \
+        "$@" "$BIN" >"$TRAVAIL/sortie.txt" 2>"$TRAVAIL/erreurs.txt") &
+    JEU_PID=$!
+    FENETRE=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mes progrès$' | head -1) ||
+        echouer "la fenêtre Mes progrès n'est pas apparue"
+}
+printf 'ceci n%s est pas une base SQLite, seulement du texte qui en tient la place.\n' "'" >"$HIST"
+lancer_progres env ZENTIRO_CLASSEMENT=
+for _ in $(seq 50); do grep -q "Illisible" "$TRAVAIL/erreurs.txt" && break; sleep 0.1; done
+grep -q "^Zentiro : Mes progrès : Illisible : .*HistoriqueDesParties.db : file is not a database" \
+    "$TRAVAIL/erreurs.txt" || echouer "historique illisible : $(cat "$TRAVAIL/erreurs.txt")"
+ms=$(fermer_et_mesurer)
+sans_plantage "historique illisible"
+# A server that accepts the connection and never answers: the window is
+# closed during the wait.
+python3 -c 'import socket, time
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(5)
+print(s.getsockname()[1], flush=True); time.sleep(60)' >"$TRAVAIL/port.txt" &
+MUET=$!
+for _ in $(seq 50); do [[ -s "$TRAVAIL/port.txt" ]] && break; sleep 0.1; done
+lancer_progres env ZENTIRO_CLASSEMENT="host=127.0.0.1 port=$(cat "$TRAVAIL/port.txt") dbname=zentiro user=joueur"
+sleep 1
+ms=$(fermer_et_mesurer)
+kill "$MUET" 2>/dev/null || true
+echo "fermeture pendant l'attente du serveur en $ms ms"
+((ms < LIMITE_FERMETURE_MS)) || echouer "fermeture retenue par l'attente du serveur ($ms ms)"
+sans_plantage "serveur muet"
+# Left to wait, the same server is said not to answer, within the allowance.
+python3 -c 'import socket, time
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(5)
+print(s.getsockname()[1], flush=True); time.sleep(60)' >"$TRAVAIL/port.txt" &
+MUET=$!
+for _ in $(seq 50); do [[ -s "$TRAVAIL/port.txt" ]] && break; sleep 0.1; done
+lancer_progres env ZENTIRO_CLASSEMENT="host=127.0.0.1 port=$(cat "$TRAVAIL/port.txt") dbname=zentiro user=joueur"
+for _ in $(seq 80); do grep -q "Illisible" "$TRAVAIL/erreurs.txt" && break; sleep 0.1; done
+kill "$MUET" 2>/dev/null || true
+grep -q "^Zentiro : Mes progrès : Illisible : " "$TRAVAIL/erreurs.txt" ||
+    echouer "serveur muet non signalé : $(cat "$TRAVAIL/erreurs.txt")"
+[[ "$(grep -c 'Mes progrès' "$TRAVAIL/erreurs.txt")" == 1 ]] || echouer "plus d'une ligne : $(cat "$TRAVAIL/erreurs.txt")"
+ms=$(fermer_et_mesurer)
+sans_plantage "serveur muet signalé"
 echo "progrès : ok"

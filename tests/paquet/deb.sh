@@ -163,7 +163,7 @@ while i < len(donnees):
             print(soname, element["priority"])
 FIN
 cat "$T/notes.txt"
-for soname in libSDL2-2.0.so.0 libSDL2_mixer-2.0.so.0 libpq.so.5 libX11.so.6 libXtst.so.6; do
+for soname in libSDL2-2.0.so.0 libSDL2_mixer-2.0.so.0 libpq.so.5; do
     grep -q "^$soname " "$T/notes.txt" || echouer "pas de note .note.dlopen pour $soname"
 done
 while read -r soname priorite; do

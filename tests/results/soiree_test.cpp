@@ -9,6 +9,7 @@
 #include "commun/partie_vue.h"
 #include "commun/lecture_canevas.h"
 #include "app/fenetre.h"
+#include "app/navigation.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,6 +4,7 @@
 #include "audio/sons.h"
 #include "commun/partie_vue.h"
 #include "commun/acces.h"
+#include "commun/capture.h"
 #include "commun/environnement.h"
 #include "commun/lecture_canevas.h"
 #include "selection/menu.h"
@@ -22,6 +23,7 @@
 #include <SDL_mixer.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using essai::attendre_que;
@@ -37,6 +39,8 @@ const QString MESSAGE_REGLE =
     "Votre Pseudo ne doit pas contenir de Majuscules, de chiffres et de caractères spéciaux";
 const QString MESSAGE_DOUBLON =
     "Ce nom d'utilisateur existe déjà, merci de le selectionner pour jouer avec ---->";
+const QString MESSAGE_PANNE =
+    "Nom non vérifié : le classement ne répond pas, réessayez dans un instant";
 const std::vector<QString> INVITES = {"Creez un profil", "OU",
                                       "Séléctionnez un utilisateur déjà existant",
                                       "(De préférence le votre !)"};
@@ -431,14 +435,46 @@ TEST_F(Selection, ListeEtBarreLieesDansLesDeuxSens) {
     EXPECT_FALSE(l->selectionModel()->hasSelection());
 }
 
-TEST_F(Selection, MagasinEnPanneCommeUnMagasinVide) {
-    classement.fermer();
+// The lists only show: a store that cannot be read leaves them empty. The
+// name check decides: when it cannot read the names, "Valider" starts no
+// round, even for a name that is free, and least of all for one that is
+// taken (the round would write into its owner's row).
+TEST_F(Selection, MagasinEnPanneListeVideEtAucuneMancheLancee) {
+    stocker("bob");
     auto m = ouvrir_ecran();
-    EXPECT_EQ(m->LB1->model()->rowCount(), 0);
-    EXPECT_EQ(textes(m->C1), INVITES);
-    taper(m->E1, "solo");
-    cliquer(m->B1);
-    ASSERT_TRUE(manche_jouee_par("solo"));
+    ASSERT_EQ(ligne_de(*m, "bob"), 0);
+    classement.fermer();
+    for (const QString& saisie : {QString("bob"), QString("solo")}) {
+        SCOPED_TRACE(saisie.toStdString());
+        m->E1->clear();
+        taper(m->E1, saisie);
+        essai::capturer_erreurs();
+        cliquer(m->B1);
+        const std::string erreurs = essai::erreurs_capturees();
+        EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
+        EXPECT_EQ(erreurs.rfind("Zentiro : ", 0), 0u) << erreurs;
+        ASSERT_NE(m->C1, nullptr) << "« Valider » a lancé une manche";
+        std::vector<QString> attendu = {MESSAGE_PANNE};
+        attendu.insert(attendu.end(), INVITES.begin(), INVITES.end());
+        EXPECT_EQ(textes(m->C1), attendu);
+        const auto msg = element(m->C1, MESSAGE_PANNE);
+        ASSERT_TRUE(msg);
+        EXPECT_NEAR(msg->cadre.center().x(), 290, 1);
+        EXPECT_NEAR(msg->cadre.center().y(), 250, 1);
+        EXPECT_GE(msg->cadre.left(), 0);
+        EXPECT_EQ(msg->contour, QColor("#da1c1c"));
+        EXPECT_EQ(m->E1->text(), saisie);
+        EXPECT_TRUE(m->F1->isVisible());
+    }
+    essai::laisser_tourner(std::chrono::milliseconds(100));
+    EXPECT_EQ(nom_joueur, nullptr);
+    EXPECT_TRUE(remis().empty());
+
+    // The same screen, opened on a store that cannot be read: an empty list.
+    ui::detruire(m->F1);
+    auto vide = ouvrir_ecran();
+    EXPECT_EQ(vide->LB1->model()->rowCount(), 0);
+    EXPECT_EQ(textes(vide->C1), INVITES);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "results/calcul.h"
 #include "results/record.h"
 #include "store/classement.h"
+#include "progres/source.h"
 #include "store/historique.h"
 #include "ui/pont.h"
 
@@ -268,6 +269,25 @@ TEST_F(Organise, LaChronologieDesPartiesPasseParLesFonctions) {
     EXPECT_EQ(sql("SELECT Score FROM players WHERE Pseudo = 'zoé'"), (Lignes{{"0.4"}}));
 }
 
+// "Mes progrès" on the server: the players' role reads the names and one
+// name's rounds; on an empty server, even as the owner, it creates nothing
+// and says what is missing.
+TEST_F(Organise, MesProgresLitSansRienCreer) {
+    EXPECT_FALSE(etape_record(curseur, "zoé", 1, 1, 0.1, 0.0, "c 0 1 1 101 101\n"));
+    EXPECT_FALSE(etape_record(curseur, "léo", 2, 0, 0.2, 0.4, ""));
+    auto source = source_selon(serveur().connexion("joueur"), "/nulle/part");
+    EXPECT_EQ(source->noms(), (std::vector<std::string>{"léo", "zoé"}));
+    const auto p = source->parties("zoé");
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].chronologie, "c 0 1 1 101 101\n");
+    EXPECT_EQ(p[0].touchees, 1);
+    vider();
+    auto vide = source_selon(serveur().connexion("organisateur"), "/nulle/part");
+    const std::string e = erreur([&] { vide->noms(); });
+    EXPECT_NE(e.find("la table players manque : l'administrateur doit lancer"), std::string::npos) << e;
+    EXPECT_EQ(sql("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'"), (Lignes{{"0"}}));
+}
+
 // A board of the previous version whose owner has not run this version's
 // file: the game of the players' role cannot bring it up to date, and still
 // records its rounds there, without their timing.
@@ -462,10 +482,18 @@ TEST_F(Organise, EtapesAbandonneesNeLaissentRienSurLeServeur) {
 
 TEST_F(Organise, SansReponseLIssueEstInconnue) {
     // The server stops answering once the round was sent (its backend
-    // frozen, as a dead link or a stalled machine would leave it): the game
-    // gives up at its allowance without saying the round was not stored,
-    // and cancels it; once the backend runs again, nothing of it is left.
+    // frozen, as a stalled machine would leave it): the game gives up at its
+    // allowance without saying the round was not stored. The backend runs
+    // again only well after the game gave up, with the round still unread in
+    // its socket: a cancel reaching it then would be ignored and the round
+    // stored; nothing of it may be left.
     curseur.requete_liste_noms();
+    // The sessions of earlier tests' games may take a moment to leave the
+    // server's list: the one frozen must be this game's.
+    for (int i = 0; i < 50 && sql("SELECT count(*) FROM pg_stat_activity WHERE "
+                                  "application_name = 'zentiro'")[0][0] != "1";
+         ++i)
+        std::this_thread::sleep_for(milliseconds(100));
     const std::string pid =
         sql("SELECT pid FROM pg_stat_activity WHERE application_name = 'zentiro'")[0][0];
     ASSERT_EQ(kill(std::stoi(pid), SIGSTOP), 0);
@@ -477,6 +505,7 @@ TEST_F(Organise, SansReponseLIssueEstInconnue) {
         e = x.what();
     }
     const auto duree = steady_clock::now() - debut;
+    std::this_thread::sleep_for(milliseconds(500));
     kill(std::stoi(pid), SIGCONT);
     EXPECT_NE(e.find("pas de réponse du serveur dans le délai de 5 s après l'envoi"),
               std::string::npos)

@@ -5,6 +5,7 @@
 // with none of them, so that nothing else could have put them there.
 #include "audio/bibliotheque.h"
 #include "store/libpq.h"
+#include "systeme/bibliotheques.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -66,6 +67,28 @@ TEST(Bibliotheques, UneBibliothequeAbsenteDonneLaRaisonDuChargeur) {
     std::string encore;
     EXPECT_FALSE(systeme::charger_une_fois(c, {"libpq.so.5"}, trouver, encore));
     EXPECT_EQ(encore, erreur);
+}
+
+// A library closed after the program asked to keep what is loaded stays
+// mapped, and what its data points to stays reachable: in a build with the
+// leak check, the check at this program's exit would otherwise report the
+// library's buffer as leaked, from an unknown module.
+TEST(Bibliotheques, UneBibliothequeGardeeResteChargeeApresSaFermeture) {
+    void* poignee = dlopen(ZENTIRO_TENANTE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(poignee, nullptr) << dlerror();
+    const auto garder = reinterpret_cast<void* (*)()>(dlsym(poignee, "tenante_garder"));
+    ASSERT_NE(garder, nullptr);
+    ASSERT_NE(garder(), nullptr);
+    systeme::garder_bibliotheques_chargees();
+    EXPECT_EQ(dlclose(poignee), 0);
+    void* encore = dlopen(ZENTIRO_TENANTE, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(encore, nullptr) << "la bibliothèque a été déchargée";
+    // Its data is still there: the buffer it holds is the one it gave.
+    if (encore) {
+        const auto meme = reinterpret_cast<void* (*)()>(dlsym(encore, "tenante_garder"));
+        ASSERT_NE(meme, nullptr);
+        EXPECT_NE(meme(), nullptr);
+    }
 }
 
 }  // namespace

@@ -90,10 +90,14 @@ TEST(Bureau, la_fenetre_nomme_l_entree_de_menu_installee_et_porte_chaque_taille_
     QWidget fenetre;
     systeme::donner_identite(&fenetre, systeme::lire_icones());
     const QDir paquet(QString(ZENTIRO_SOURCE) + "/paquet");
+    // The game's entry and icons; the package's second program, "Mes
+    // progrès", has its own beside them (zentiro-progres).
     const QStringList entrees = paquet.entryList({"*.desktop"});
-    ASSERT_EQ(entrees.size(), 1);
-    EXPECT_EQ(QGuiApplication::desktopFileName() + ".desktop", entrees.first());
-    const QStringList icones = QDir(paquet.filePath("icones")).entryList({"*.png"});
+    ASSERT_EQ(entrees.size(), 2);
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "zentiro");
+    EXPECT_TRUE(entrees.contains(QGuiApplication::desktopFileName() + ".desktop"));
+    const QStringList icones = QDir(paquet.filePath("icones")).entryList({"zentiro-[0-9]*.png"});
+    ASSERT_EQ(icones.size(), 8);
     EXPECT_EQ(fenetre.windowIcon().availableSizes().size(), icones.size());
 }
 

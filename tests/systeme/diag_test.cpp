@@ -7,7 +7,7 @@
 #include "commun/lecture_canevas.h"
 #include "commun/partie_vue.h"
 #include "results/score.h"
-#include "round/journal.h"
+#include "systeme/journal.h"
 #include "store/classement.h"
 #include "ui/canevas.h"
 #include "ui/widgets.h"

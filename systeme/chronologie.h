@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The timing of a round, beside its click log: when each target appeared
+// The timing of a round, beside its click log (systeme/journal.h), handed
+// with it from the round to the results: when each target appeared
 // and where, and when and where each judged press fell, with its outcome.
 // Moments are whole milliseconds from the round's first target, on the
 // monotonic clock the round keeps its ticks on.
@@ -13,8 +14,6 @@
 // The first line is "c 0 …"; moments never go back. It reads without our
 // code (a spreadsheet splits it on spaces) and a round of a few hundred
 // events takes a few kilobytes.
-#include "round/cible.h"
-#include "round/journal.h"
 
 #include <chrono>
 #include <optional>
@@ -36,10 +35,12 @@ class Chronologie {
 public:
     using horloge = std::chrono::steady_clock;
 
-    // The first target sets the origin of every moment.
-    void cible(horloge::time_point quand, const Cible& c);
-    // A judged press; one before the first target is not a judged press.
-    void appui(horloge::time_point quand, int x, int y, Issue issue);
+    // A target drawn, by its two corners; the first sets the origin of
+    // every moment.
+    void cible(horloge::time_point quand, int x1, int y1, int x2, int y2);
+    // A judged press, hit or miss; one before the first target is not a
+    // judged press.
+    void appui(horloge::time_point quand, int x, int y, bool touche);
 
     const std::vector<Evenement>& evenements() const { return evenements_; }
     bool empty() const { return evenements_.empty(); }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "round/journal.h"
+#include "systeme/journal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "round/chronologie.h"
+#include "systeme/chronologie.h"
 
 #include <charconv>
 
@@ -12,14 +12,14 @@ long long depuis_origine(std::chrono::steady_clock::time_point origine,
 
 } // namespace
 
-void Chronologie::cible(horloge::time_point quand, const Cible& c) {
+void Chronologie::cible(horloge::time_point quand, int x1, int y1, int x2, int y2) {
     if (!origine_) origine_ = quand;
-    evenements_.push_back({Evenement::cible, depuis_origine(*origine_, quand), c.x1, c.y1, c.x2, c.y2});
+    evenements_.push_back({Evenement::cible, depuis_origine(*origine_, quand), x1, y1, x2, y2});
 }
 
-void Chronologie::appui(horloge::time_point quand, int x, int y, Issue issue) {
+void Chronologie::appui(horloge::time_point quand, int x, int y, bool touche) {
     if (!origine_) return;
-    evenements_.push_back({issue == Issue::touché ? Evenement::touche : Evenement::rate,
+    evenements_.push_back({touche ? Evenement::touche : Evenement::rate,
                            depuis_origine(*origine_, quand), x, y, 0, 0});
 }
 

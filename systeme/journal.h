@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The click log: press positions in the order of their first press, each
-// with the outcome of its latest press.
+// with the outcome of its latest press. Written by the round, read by the
+// results screen: it lives here so that neither screen includes the other.
+#include "systeme/chronologie.h"
+
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -47,4 +50,16 @@ private:
     };
     std::vector<Entree> entrees_;
     std::unordered_map<Position, std::size_t, Hache> index_;
+};
+
+// A finished round as the round hands it to the results screen: name,
+// hits, misses and the click log, in this order.
+struct ResultatManche {
+    std::string Pseudo;
+    int touché = 0;
+    int raté = 0;
+    JournalClics stats;
+    // Beside the click log, which stays as it is: the round's timing, for
+    // the history.
+    Chronologie chrono;
 };

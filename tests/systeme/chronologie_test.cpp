@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "round/chronologie.h"
+#include "systeme/chronologie.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@ TEST(Chronologie, MomentsDepuisLaPremiereCibleEtFormeTexte) {
     Chronologie c;
     const auto t0 = steady_clock::now();
     // A press before the first target is not a judged press.
-    c.appui(t0 - milliseconds(5), 1, 1, Issue::raté);
-    c.cible(t0, Cible{10, 20, 110, 120});
-    c.appui(t0 + microseconds(250'900), 60, 70, Issue::touché);
-    c.cible(t0 + milliseconds(251), Cible{1180, 620, 1280, 720});
-    c.appui(t0 + milliseconds(900), 0, 0, Issue::raté);
+    c.appui(t0 - milliseconds(5), 1, 1, false);
+    c.cible(t0, 10, 20, 110, 120);
+    c.appui(t0 + microseconds(250'900), 60, 70, true);
+    c.cible(t0 + milliseconds(251), 1180, 620, 1280, 720);
+    c.appui(t0 + milliseconds(900), 0, 0, false);
     const std::string texte = "c 0 10 20 110 120\nt 250 60 70\nc 251 1180 620 1280 720\nr 900 0 0\n";
     EXPECT_EQ(c.texte(), texte);
     // Read back, it gives the same events, which give the same text.
