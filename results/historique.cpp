@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/historique.h"
 
+#include "results/plausibilite.h"
+
 #include "store/classement.h"
 #include "store/historique.h"
+#include "store/verdicts.h"
 #include "systeme/diag.h"
 #include "systeme/fermeture.h"
 
@@ -42,7 +45,9 @@ void etape_historique(const std::string& pseudo, long long hit, long long miss, 
             fichier = std::make_unique<HistoriqueFichier>(chemin, false);
             chemin_ouvert = chemin;
         }
-        fichier->ajouter(p);
+        // The round with its verdict (results/plausibilite.h), both or neither.
+        const Verdict v = juger_partie(p.chronologie, hit, miss);
+        ajouter_avec_verdict(*fichier, p, v.plausible, v.raison);
     } catch (const ErreurClassement& e) {
         // Opened again at the next round: the player may have fixed it.
         fichier.reset();

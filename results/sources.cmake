@@ -3,6 +3,7 @@
 list(APPEND ZENTIRO_SOURCES
   results/calcul.cpp
   results/historique.cpp
+  results/plausibilite.cpp
   results/record.cpp
   results/parcours.cpp
   results/score.cpp)

@@ -18,6 +18,19 @@
 #   fermer              ends the players' sessions whose transaction has been
 #                       open for more than 5 s
 #
+#   seance DEPUIS [JUSQU_A]   the session's board: each name's best round
+#                       played in that span, ranked as the game ranks
+#   export [DEPUIS [JUSQU_A]] every round of the span (all of them by
+#                       default) as CSV for a spreadsheet, on stdout
+#   suspectes [DEPUIS [JUSQU_A]] the rounds whose timing no person could
+#                       have played, with the reason
+# Times as an organiser types them, in this machine's time zone:
+# "2026-12-19 14:00", "14:00" (today), "aujourd'hui" or "hier" (midnight);
+# a span holds the rounds from DEPUIS up to JUSQU_A excluded (now by
+# default). These three also read a club's single machine: without
+# ZENTIRO_CLASSEMENT they read the history file of the player's folder
+# (or the one ZENTIRO_HISTORIQUE names), read-only.
+#
 # Each change is one transaction and says what it did, name by name up to 20
 # names, in counts beyond. Before it, the players' sessions that hold a
 # transaction open (which could hold a row it needs, and every record step
@@ -31,10 +44,11 @@
 set -euo pipefail
 
 usage() {
-    echo "usage : ZENTIRO_CLASSEMENT='chaîne de connexion' $(basename "$0") parties [NOM] [N] | rayer NOM | retablir NOM | rayer|retablir [--role ROLE] [--entre DEBUT FIN] | fermer" >&2
+    echo "usage : ZENTIRO_CLASSEMENT='chaîne de connexion' $(basename "$0") parties [NOM] [N] | rayer NOM | retablir NOM | rayer|retablir [--role ROLE] [--entre DEBUT FIN] | fermer | seance DEPUIS [JUSQU_A] | export [DEPUIS [JUSQU_A]] | suspectes [DEPUIS [JUSQU_A]]" >&2
     exit 2
 }
-[[ $# -ge 1 && -n "${ZENTIRO_CLASSEMENT:-}" ]] || usage
+[[ $# -ge 1 ]] || usage
+case "$1" in seance | export | suspectes) ;; *) [[ -n "${ZENTIRO_CLASSEMENT:-}" ]] || usage ;; esac
 
 # The name as the organiser may read it, in SQL: quoted, backslashes doubled,
 # control and direction characters escaped.
@@ -103,6 +117,149 @@ bilan="SELECT CASE WHEN Apres IS NULL THEN 'ôté : ' || $(de Pseudo) || ' (scor
 SELECT count(*) FILTER (WHERE Apres IS NULL) || ' nom(s) ôté(s) du classement, '
        || count(*) FILTER (WHERE Apres IS NOT NULL) || ' nom(s) remis à leur meilleure partie gardée'
   FROM changes;"
+
+# --- A session: its board, its export, its suspect rounds ---------------
+# The rows come out of either store the same way, tab-separated, the name as
+# the hex of its bytes (so that no byte of it can break a line or a field),
+# moments as seconds since 1970; mettre_en_forme writes them out.
+
+# The seconds since 1970 of a time as an organiser types it; fails on any
+# other form.
+moment_saisi() {
+    local t=$1
+    case "$t" in
+    "aujourd'hui" | aujourdhui) t="today 00:00" ;;
+    hier) t="yesterday 00:00" ;;
+    [0-2][0-9]:[0-5][0-9] | [0-9]:[0-5][0-9]) t="today $t" ;;
+    [0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] | \
+        [0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9][\ T][0-2][0-9]:[0-5][0-9] | \
+        [0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9][\ T][0-2][0-9]:[0-5][0-9]:[0-5][0-9]) t=${t/T/ } ;;
+    *) t="" ;;
+    esac
+    [[ -n "$t" ]] && date -d "$t" +%s 2>/dev/null || {
+        echo "moment illisible : « $1 » (la forme « 2026-12-19 14:00 », « 14:00 » ou « aujourd'hui »)" >&2
+        exit 2
+    }
+}
+
+# Writes the rows read on stdin for command $1: the board and the suspect
+# rounds for a terminal (names escaped as in the other commands, invalid
+# UTF-8 bytes as \xNN), the export as RFC 4180 CSV in UTF-8 with its
+# byte-order mark (invalid bytes become U+FFFD, a name a spreadsheet would
+# run as a formula gets a leading apostrophe).
+mettre_en_forme() {
+    perl -e '
+        use strict; use warnings;
+        my $mode = shift;
+        binmode STDIN; binmode STDOUT;
+        my $utf8 = qr/[\x00-\x7f]|[\xc2-\xdf][\x80-\xbf]|\xe0[\xa0-\xbf][\x80-\xbf]|[\xe1-\xec\xee\xef][\x80-\xbf]{2}|\xed[\x80-\x9f][\x80-\xbf]|\xf0[\x90-\xbf][\x80-\xbf]{2}|[\xf1-\xf3][\x80-\xbf]{3}|\xf4[\x80-\x8f][\x80-\xbf]{2}/;
+        sub point { my $o = unpack("C", $_[0]); my $n = length $_[0];
+            return $o if $n == 1;
+            my $v = $o & (0x7f >> $n);
+            $v = ($v << 6) | ($_ & 0x3f) for unpack("C*", substr($_[0], 1));
+            return $v; }
+        sub lisible { my $s = "";
+            for my $c ($_[0] =~ /\G($utf8|.)/gs) {
+                if ($c !~ /\A$utf8\z/) { $s .= sprintf("\\x%02x", ord $c); next }
+                my $v = point($c);
+                if ($c eq "\\") { $s .= "\\\\" }
+                elsif ($v >= 1 && $v <= 0x1f || $v >= 0x7f && $v <= 0x9f || $v == 0x61c
+                       || $v == 0x200e || $v == 0x200f || $v >= 0x202a && $v <= 0x202e
+                       || $v >= 0x2066 && $v <= 0x2069) {
+                    $s .= $v < 256 ? sprintf("\\x%02x", $v) : sprintf("\\u%04x", $v) }
+                else { $s .= $c } }
+            return "\x27$s\x27"; }
+        sub csv { my $s = join "", map { /\A$utf8\z/ ? $_ : "\xef\xbf\xbd" } ($_[0] =~ /\G($utf8|.)/gs);
+            $s = "\x27$s" if $_[1] && $s =~ /\A[=+\-@]/;
+            return $s =~ /[",\r\n]/ ? "\"" . ($s =~ s/"/""/gr) . "\"" : $s; }
+        sub reel { my $r = shift; $r =~ /\A-?[0-9]+\z/ ? "$r.0" : $r }
+        sub jour { my @t = localtime shift; sprintf("%04d-%02d-%02d %02d:%02d:%02d", $t[5] + 1900, $t[4] + 1, @t[3, 2, 1, 0]) }
+        sub utc { my ($s, $ms) = @_; my @t = gmtime $s;
+            sprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", $t[5] + 1900, $t[4] + 1, @t[3, 2, 1, 0], $ms) }
+        if ($mode eq "export") {
+            print "\xef\xbb\xbfNumero,Moment,Pseudo,CiblesTouchées,ClicsRatés,CiblesParSec,Score,Record,Rayée,Plausible,Raison\r\n";
+        }
+        my $rang = 0;
+        while (my $l = <STDIN>) {
+            chomp $l;
+            my @f = split /\t/, $l, -1;
+            my $nom = pack("H*", $f[2]);
+            my $verdict = $f[9] eq "" ? "non jugée" : $f[9] ? "-" : "suspecte";
+            if ($mode eq "seance") {
+                printf "%d %s %s %s %s %s %s %s\n", ++$rang, lisible($nom), reel($f[6]), $f[3], $f[4],
+                    reel($f[5]), substr(jour($f[1]), 11, 5), $verdict;
+            } elsif ($mode eq "suspectes") {
+                printf "%s %s %s %s %s %s %s%s\n", $f[0], jour($f[1]), lisible($nom), $f[3], $f[4],
+                    reel($f[6]), $f[8] ? "rayée " : "", $f[10];
+            } else {
+                print join(",", $f[0], utc($f[1], $f[11]), csv($nom, 1), $f[3], $f[4], reel($f[5]), reel($f[6]),
+                    $f[7], $f[8], $f[9], csv($f[10])), "\r\n";
+            }
+        }' "$1"
+}
+
+seance_export_suspectes() {
+    local commande=$1 depuis=0 jusqua=99999999999
+    shift
+    [[ $commande != seance || $# -ge 1 ]] || usage
+    [[ $# -le 2 ]] || usage
+    [[ $# -lt 1 ]] || depuis=$(moment_saisi "$1")
+    [[ $# -lt 2 ]] || jusqua=$(moment_saisi "$2")
+    # Which rounds, in which order: each name's best round of the span on
+    # the board (not struck; by score, the earlier round first on a tie),
+    # every round for the export, the flagged ones for suspectes.
+    local filtre
+    case "$commande" in
+    seance) filtre="rayee = 0" ;;
+    export) filtre="true" ;;
+    suspectes) filtre="plausible = 0" ;;
+    esac
+    if [[ -n "${ZENTIRO_CLASSEMENT:-}" ]]; then
+        # One statement, so one snapshot.
+        psql_ -F $'\t' -v depuis="$depuis" -v jusqua="$jusqua" <<SQL
+WITH span AS (
+    SELECT Numero, floor(extract(epoch FROM Moment))::bigint AS s,
+           encode(convert_to(Pseudo, 'UTF8'), 'hex') AS nom, CiblesTouchées AS t, ClicsRatés AS r,
+           CiblesParSec AS cps, Score, Record::int AS record, Rayee::int AS rayee,
+           Plausible::int AS plausible, coalesce(Raison, 'non jugée') AS raison,
+           (floor(extract(milliseconds FROM Moment))::bigint % 1000) AS ms, Pseudo
+      FROM historique
+     WHERE Moment >= to_timestamp(:depuis) AND Moment < to_timestamp(:jusqua)),
+     choisies AS (
+    SELECT * FROM span WHERE $filtre
+       AND ('$commande' <> 'seance' OR Numero IN (
+           SELECT DISTINCT ON (Pseudo) Numero FROM span WHERE rayee = 0
+            ORDER BY Pseudo, Score DESC, Numero)))
+SELECT Numero, s, nom, t, r, cps, Score, record, rayee, coalesce(plausible::text, ''), raison, ms
+  FROM choisies
+ ORDER BY CASE WHEN '$commande' = 'seance' THEN -Score END, Numero;
+SQL
+    else
+        local fichier=${ZENTIRO_HISTORIQUE:-${XDG_DATA_HOME:-$HOME/.local/share}/zentiro/HistoriqueDesParties.db}
+        [[ -f "$fichier" ]] || { echo "historique introuvable : $fichier" >&2; exit 1; }
+        # The file is opened read-only; one statement, so one snapshot.
+        sqlite3 -readonly -batch -bail -separator $'\t' "$fichier" <<SQL
+.parameter set :depuis $depuis
+.parameter set :jusqua $jusqua
+WITH span AS (
+    SELECT p.Numero, CAST(strftime('%s', p.Moment) AS INTEGER) AS s, hex(CAST(p.Pseudo AS BLOB)) AS nom,
+           p."CiblesTouchées" AS t, p."ClicsRatés" AS r, p.CiblesParSec AS cps, p.Score, p.Record AS record,
+           0 AS rayee, v.Plausible AS plausible, coalesce(v.Raison, 'non jugée') AS raison,
+           CAST(substr(p.Moment, 21, 3) AS INTEGER) AS ms, p.Pseudo
+      FROM parties p LEFT JOIN verdicts v ON v.Numero = p.Numero
+     WHERE p.Moment >= strftime('%Y-%m-%dT%H:%M:%S.000Z', :depuis, 'unixepoch')
+       AND p.Moment < strftime('%Y-%m-%dT%H:%M:%S.000Z', :jusqua, 'unixepoch')),
+     choisies AS (
+    SELECT * FROM span WHERE $filtre
+       AND ('$commande' <> 'seance' OR Numero IN (
+           SELECT Numero FROM (SELECT Numero, row_number() OVER (PARTITION BY Pseudo ORDER BY Score DESC, Numero) AS k
+                                 FROM span) WHERE k = 1)))
+SELECT Numero, s, nom, t, r, cps, Score, record, rayee, coalesce(plausible, ''), raison, ms
+  FROM choisies
+ ORDER BY CASE WHEN '$commande' = 'seance' THEN -Score END, Numero;
+SQL
+    fi | mettre_en_forme "$commande"
+}
 
 case "$1" in
 fermer)
@@ -251,5 +408,6 @@ $bilan
 COMMIT;
 SQL
     ;;
+seance | export | suspectes) seance_export_suspectes "$@" ;;
 *) usage ;;
 esac

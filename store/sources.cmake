@@ -7,7 +7,8 @@ list(APPEND ZENTIRO_SOURCES
   store/libpq.cpp
   store/serveur.cpp
   store/resolution.cpp
-  store/historique.cpp)
+  store/historique.cpp
+  store/verdicts.cpp)
 
 # Each table's creation text has one home: scripts/assets/classement.sql for
 # the file, which also makes the shipped empty store, scripts/assets/historique.sql

@@ -272,6 +272,137 @@ AS $parties$
     FROM public.historique h WHERE h.Pseudo = nom ORDER BY h.Numero
 $parties$;
 REVOKE ALL ON FUNCTION public.parties_de(TEXT) FROM PUBLIC;
+-- Whether each round's timing is one a person could have played, and why
+-- not: decided here, on the server, whatever the game says, since a verdict
+-- a cheating game worked out itself would clear its own round. The same
+-- rules and thresholds as the game's own (results/plausibilite.h,
+-- docs/organiser.md). A round is never refused for it: the organiser reads
+-- the verdict and strikes with rayer. Plausible is null for the rounds kept
+-- before there was a verdict.
+ALTER TABLE public.historique ADD COLUMN IF NOT EXISTS Plausible BOOLEAN;
+ALTER TABLE public.historique ADD COLUMN IF NOT EXISTS Raison TEXT;
+CREATE OR REPLACE FUNCTION public.juger_partie(temps TEXT, touchees BIGINT, rates BIGINT,
+                                               OUT plausible BOOLEAN, OUT raison TEXT)
+LANGUAGE plpgsql
+IMMUTABLE
+SET search_path = pg_catalog, pg_temp
+AS $juger$
+DECLARE
+    ligne TEXT;
+    champs TEXT[];
+    n INT := 0;
+    ms BIGINT;
+    avant BIGINT;
+    apparue BIGINT := 0;
+    nc BIGINT := 0;
+    nt BIGINT := 0;
+    nr BIGINT := 0;
+    reactions BIGINT[] := '{}';
+    moments BIGINT[] := '{}';
+    anticipees BIGINT;
+    mediane BIGINT;
+    moyenne DOUBLE PRECISION;
+    ecart DOUBLE PRECISION;
+    hors BOOLEAN;
+    k INT;
+BEGIN
+    plausible := false;
+    IF temps IS NULL OR temps = '' THEN
+        raison := 'chronologie absente';
+        RETURN;
+    END IF;
+    IF right(temps, 1) <> E'\n' THEN
+        raison := 'chronologie illisible : coupée (pas de fin de ligne)';
+        RETURN;
+    END IF;
+    FOREACH ligne IN ARRAY string_to_array(left(temps, -1), E'\n') LOOP
+        n := n + 1;
+        -- Moments past a minute (a round lasts ten seconds) and positions
+        -- off any screen are refused below, as the game refuses them.
+        IF ligne !~ '^(c -?[0-9]{1,15}( -?[0-9]{1,6}){4}|[tr] -?[0-9]{1,15}( -?[0-9]{1,6}){2})$' THEN
+            raison := 'chronologie illisible : ligne ' || n;
+            RETURN;
+        END IF;
+        champs := string_to_array(ligne, ' ');
+        ms := champs[2]::bigint;
+        hors := false;
+        FOR k IN 3 .. array_length(champs, 1) LOOP
+            hors := hors OR abs(champs[k]::int) > 100000;
+        END LOOP;
+        IF hors OR (n = 1 AND (champs[1] <> 'c' OR ms <> 0)) OR ms < avant OR ms > 60000 THEN
+            raison := 'chronologie illisible : ligne ' || n;
+            RETURN;
+        END IF;
+        avant := ms;
+        IF champs[1] = 'c' THEN
+            nc := nc + 1;
+            apparue := ms;
+        ELSIF champs[1] = 't' THEN
+            nt := nt + 1;
+            reactions := reactions || (ms - apparue);
+            moments := moments || ms;
+        ELSE
+            nr := nr + 1;
+        END IF;
+    END LOOP;
+    IF nt <> touchees OR nr <> rates THEN
+        raison := 'chronologie en désaccord avec la manche : ' || nt || ' appuis touchés et ' || nr
+                  || ' ratés pour ' || touchees || ' cibles touchées et ' || rates || ' clics ratés';
+        RETURN;
+    END IF;
+    IF nc <> nt + 1 THEN
+        raison := 'chronologie en désaccord avec la manche : ' || nc || ' cibles pour ' || nt || ' touchées';
+        RETURN;
+    END IF;
+    SELECT count(*) INTO anticipees FROM unnest(reactions) AS r WHERE r < 100;
+    IF anticipees > 2 THEN
+        raison := anticipees || ' cibles touchées moins de 100 ms après leur apparition';
+        RETURN;
+    END IF;
+    IF nt >= 5 THEN
+        SELECT percentile_disc(0.5) WITHIN GROUP (ORDER BY r) INTO mediane FROM unnest(reactions) AS r;
+        IF mediane < 150 THEN
+            raison := 'temps médian de ' || mediane || ' ms par cible (moins de 150 ms)';
+            RETURN;
+        END IF;
+    END IF;
+    IF nt >= 11 THEN
+        SELECT avg(d), stddev_pop(d) INTO moyenne, ecart
+          FROM (SELECT moments[i] - moments[i - 1] AS d
+                  FROM generate_series(2, nt::int) AS i) AS intervalles;
+        IF moyenne <= 0 THEN
+            raison := 'intervalles entre touchés trop réguliers (tous à 0 ms)';
+            RETURN;
+        END IF;
+        IF ecart < 0.03 * moyenne THEN
+            raison := 'intervalles entre touchés trop réguliers (écart type ' || round(ecart::numeric)
+                      || ' ms pour ' || round(moyenne::numeric) || ' ms en moyenne)';
+            RETURN;
+        END IF;
+    END IF;
+    plausible := true;
+    raison := '';
+END
+$juger$;
+REVOKE ALL ON FUNCTION public.juger_partie(TEXT, BIGINT, BIGINT) FROM PUBLIC;
+-- Every row the record function writes, or whose timing it adds, is judged
+-- as it is written; and each new round is announced on the channel
+-- zentiro_parties (its number), for a board that listens. The notice leaves
+-- at the commit, and only then.
+CREATE OR REPLACE FUNCTION public.historique_juger() RETURNS TRIGGER
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $declencheur$
+BEGIN
+    SELECT j.plausible, j.raison INTO NEW.Plausible, NEW.Raison
+      FROM public.juger_partie(NEW.Chronologie, NEW.CiblesTouchées, NEW.ClicsRatés) AS j;
+    PERFORM pg_notify('zentiro_parties', NEW.Numero::text);
+    RETURN NEW;
+END
+$declencheur$;
+REVOKE ALL ON FUNCTION public.historique_juger() FROM PUBLIC;
+CREATE OR REPLACE TRIGGER historique_juger BEFORE INSERT OR UPDATE OF Chronologie
+    ON public.historique FOR EACH ROW EXECUTE FUNCTION public.historique_juger();
 REVOKE ALL ON TABLE public.players, public.historique, public.cadence FROM PUBLIC;
 -- <<< schéma
 -- The players' role reads the board and adds rounds through the function,
@@ -286,8 +417,10 @@ GRANT EXECUTE ON FUNCTION public.enregistrer_partie(TEXT, BIGINT, BIGINT, DOUBLE
 -- spilled to disk bounded by a limit only a superuser may change. No
 -- advisory locks either: a session taking millions of them fills the
 -- server's lock table for everyone, and one holding the schema's keeps
--- this file waiting; the owners of the database and of the board keep them
--- (the game of a role that owns the board takes one to create it). The
+-- this file waiting; nor pg_notify, whose queue on disk a flood of notices
+-- fills. The owners of the database and of the board keep both (the game
+-- of a role that owns the board takes a lock to create it; the board's
+-- trigger announces each round with pg_notify, as the owner). The
 -- owner running this file keeps its temporary tables (the merge script
 -- needs them). What PUBLIC keeps is listed in docs/classement-partage.md.
 DO $disque$
@@ -314,14 +447,14 @@ BEGIN
             SELECT p.oid FROM pg_proc p
              WHERE p.pronamespace = 'pg_catalog'::regnamespace
                AND (p.proname ~ '^lo_' OR p.proname IN ('loread', 'lowrite',
-                                                        'pg_logical_emit_message', 'pg_notify'))
+                                                        'pg_logical_emit_message'))
         LOOP
             EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', fonction);
         END LOOP;
         FOR fonction IN
             SELECT p.oid FROM pg_proc p
              WHERE p.pronamespace = 'pg_catalog'::regnamespace
-               AND p.proname ~ '^pg_(try_)?advisory_'
+               AND (p.proname ~ '^pg_(try_)?advisory_' OR p.proname = 'pg_notify')
         LOOP
             EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', fonction);
             EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %s', fonction, proprietaires);

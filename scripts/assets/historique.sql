@@ -10,3 +10,9 @@
 -- in its text form (docs/historique.md), one event a line.
 CREATE TABLE IF NOT EXISTS parties (Numero INTEGER PRIMARY KEY, Moment TEXT NOT NULL, Pseudo TEXT NOT NULL, "CiblesTouchées" INTEGER NOT NULL, "ClicsRatés" INTEGER NOT NULL, CiblesParSec REAL NOT NULL, Score NOT NULL, Record INTEGER NOT NULL, Chronologie TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS parties_pseudo ON parties (Pseudo, Numero);
+-- Whether each round's timing is one a person could have played, worked
+-- out by the game when it keeps the round (results/plausibilite.h): 1 or 0,
+-- and the reason when 0. A table of its own beside the rounds, so that the
+-- rounds' table keeps its form; a round with no verdict row was kept by a
+-- version that did not judge.
+CREATE TABLE IF NOT EXISTS verdicts (Numero INTEGER PRIMARY KEY REFERENCES parties (Numero), Plausible INTEGER NOT NULL, Raison TEXT NOT NULL);
