@@ -24,7 +24,9 @@ ServeurEssai& serveur() { return ServeurEssai::commun(); }
 ConnexionEssai& administrateur() {
     static ConnexionEssai c = [] {
         ConnexionEssai a(serveur().connexion());
-        a.sql("CREATE ROLE joueur LOGIN");
+        // The board paces each role by its connection limit; this test
+        // records its rounds in a moment, as many machines would.
+        a.sql("CREATE ROLE joueur LOGIN CONNECTION LIMIT 100");
         const std::string commande = "psql -X -q -h " + serveur().dossier() + " -p " +
                                      serveur().port() +
                                      " -U postgres -d zentiro -v joueur=joueur -f " ZENTIRO_SQL_SERVEUR;

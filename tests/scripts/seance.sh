@@ -30,7 +30,9 @@ temps() {
 }
 score() { awk -v h="$1" 'BEGIN { printf "%s, 0, %.1f, %.2f", h, h / 10, h * h / 10 }'; }
 
-sql "CREATE ROLE joueur; CREATE ROLE poste1 LOGIN IN ROLE joueur; CREATE ROLE poste2 LOGIN IN ROLE joueur; CREATE ROLE poste3 LOGIN IN ROLE joueur"
+# The board paces each machine's role by its connection limit: these
+# machines record a session's rounds in a moment.
+sql "CREATE ROLE joueur; CREATE ROLE poste1 LOGIN IN ROLE joueur CONNECTION LIMIT 50; CREATE ROLE poste2 LOGIN IN ROLE joueur CONNECTION LIMIT 50; CREATE ROLE poste3 LOGIN IN ROLE joueur CONNECTION LIMIT 50"
 psql "$ZENTIRO_CLASSEMENT" -X -q -v joueur=joueur -f "$src/scripts/assets/classement_serveur.sql"
 poste() { psql "host=$dossier port=$port dbname=zentiro user=poste$1" -X -qAt -c "$2" >/dev/null; }
 
