@@ -24,7 +24,10 @@ for manche in $(seq "$N"); do
     # stops short of the end so that no press lands on the results.
     while (($(depuis_valide) < 3400)); do sleep 0.02; done
     appuis=$(python3 "$JOUEUR" "$MODE" "$ORIGINE_X" "$ORIGINE_Y" $((12900 - $(depuis_valide))))
-    ((appuis >= 20)) || echouer "manche $manche : $appuis appuis seulement"
+    # Enough presses for every rule of the verdict to apply (the regularity
+    # of the hits needs 11); a loaded machine slows the player's looks, so
+    # not the 30 or so of an idle one.
+    ((appuis >= 12)) || echouer "manche $manche : $appuis appuis seulement"
     while (($(depuis_valide) < 15500)); do sleep 0.1; done
     capturer "$TRAVAIL/resultats.png"
     [[ -n "$(zone_couleur "$TRAVAIL/resultats.png" "#09a509")" ]] ||
