@@ -134,7 +134,8 @@ FenetreSalle::FenetreSalle(const std::string& connexion, const std::string& chem
     if (connexion.empty()) {
         // A round lands in the write-ahead log first, so the folder is
         // watched as well as the file (the log comes and goes), and a
-        // short look every fifth of a second catches what a watch misses.
+        // short look every fifth of a second catches what a watch misses
+        // or sees too early.
         guet_ = new QFileSystemWatcher(this);
         const QString c = q(chemin_);
         guet_->addPath(QFileInfo(c).absolutePath());
@@ -143,7 +144,10 @@ FenetreSalle::FenetreSalle(const std::string& connexion, const std::string& chem
         releve_ = new QTimer(this);
         releve_->setInterval(200);
         connect(releve_, &QTimer::timeout, this, [this] {
-            if (signature(chemin_) != signature_) relire_fichier();
+            // The files' dates change as the round is written, a moment
+            // before the reader can see it: the file's own version decides.
+            if (fichier_ ? version_fichier(fichier_->db()) != version_ : signature(chemin_) != signature_)
+                relire_fichier();
         });
         releve_->start();
         QTimer::singleShot(0, this, [this] { relire_fichier(); });
@@ -201,6 +205,8 @@ void FenetreSalle::relire_fichier() {
             }
             fichier_ = std::make_unique<HistoriqueFichier>(chemin_, true);
         }
+        // Taken before the reading: a commit in between is read next time.
+        version_ = version_fichier(fichier_->db());
         auto parties = lire_salle_fichier(fichier_->db(), depuis_);
         signature_ = s;
         dire({});

@@ -45,6 +45,7 @@ private:
     // the last reading.
     std::unique_ptr<HistoriqueFichier> fichier_;
     std::string signature_;
+    long long version_ = -1;
     QFileSystemWatcher* guet_ = nullptr;
     QTimer* releve_ = nullptr;
     // The server's case.

@@ -116,6 +116,16 @@ std::vector<PartieSalle> lire_salle_fichier(sqlite3* db, const std::string& depu
     return r;
 }
 
+long long version_fichier(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    long long v = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        v = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return v;
+}
+
 // ---- The server's board -------------------------------------------------
 
 namespace {

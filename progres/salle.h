@@ -50,6 +50,10 @@ std::optional<std::string> debut_de_seance(const std::string& saisie);
 // The session's rounds from the history file opened read-only (its
 // `parties` and `verdicts` tables), oldest first. Throws ErreurClassement.
 std::vector<PartieSalle> lire_salle_fichier(sqlite3* db, const std::string& depuis);
+// A number that changes each time another program commits to the file
+// (SQLite's data_version): cheap enough to ask five times a second, and,
+// unlike the files' dates, it changes only once the commit is visible.
+long long version_fichier(sqlite3* db);
 
 // The same from a server, through the owner's function parties_depuis,
 // on a connection of its own that listens for the rounds the server

@@ -46,7 +46,7 @@ attendre_affichee() {
     while :; do
         fin=$(date +%s%N)
         grep -q "^salle : partie $1 affichée$" "$SORTIE" && break
-        (((fin - $2) / 1000000 < $3)) || echouer "partie $1 absente du tableau après $3 ms"
+        (((fin - $2) / 1000000 < $3)) || { [[ -z "${SALLE_GARDER:-}" ]] || capturer "$SALLE_GARDER"; echouer "partie $1 absente du tableau après $3 ms"; }
         sleep 0.005
     done
     echo $(((fin - $2) / 1000000))
@@ -85,7 +85,6 @@ verifier_tableau() {
 }
 
 # --- On the server -------------------------------------------------------
-[[ -z "${SALLE_FICHIER_SEUL:-}" ]] || sauter=1
 enregistrer_serveur() {
     local t=""
     (($3)) && t=$(chronologie "$2")$'\n'
