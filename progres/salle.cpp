@@ -47,11 +47,18 @@ std::optional<std::string> debut_de_seance(const std::string& saisie) {
     std::tm local{};
     localtime_r(&maintenant, &local);
     int a = local.tm_year + 1900, mo = local.tm_mon + 1, j = local.tm_mday, h = 0, mi = 0;
+    // Each form read into its own figures: a form that fails half-way
+    // leaves nothing behind.
+    int f[5] = {};
     char reste = 0;
     if (saisie.empty() || saisie == "aujourd'hui" || saisie == "aujourd’hui") {
-    } else if (std::sscanf(saisie.c_str(), "%4d-%2d-%2d %2d:%2d%c", &a, &mo, &j, &h, &mi, &reste) == 5 ||
-               std::sscanf(saisie.c_str(), "%4d-%2d-%2d%c", &a, &mo, &j, &reste) == 3) {
-    } else if (std::sscanf(saisie.c_str(), "%2d:%2d%c", &h, &mi, &reste) != 2) {
+    } else if (std::sscanf(saisie.c_str(), "%4d-%2d-%2d %2d:%2d%c", &f[0], &f[1], &f[2], &f[3], &f[4], &reste) == 5) {
+        a = f[0], mo = f[1], j = f[2], h = f[3], mi = f[4];
+    } else if (std::sscanf(saisie.c_str(), "%4d-%2d-%2d%c", &f[0], &f[1], &f[2], &reste) == 3) {
+        a = f[0], mo = f[1], j = f[2];
+    } else if (std::sscanf(saisie.c_str(), "%2d:%2d%c", &f[3], &f[4], &reste) == 2) {
+        h = f[3], mi = f[4];
+    } else {
         return std::nullopt;
     }
     if (mo < 1 || mo > 12 || j < 1 || j > 31 || h < 0 || h > 23 || mi < 0 || mi > 59)
