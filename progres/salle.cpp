@@ -52,6 +52,8 @@ std::optional<std::string> debut_de_seance(const std::string& saisie) {
     int f[5] = {};
     char reste = 0;
     if (saisie.empty() || saisie == "aujourd'hui" || saisie == "aujourd’hui") {
+    } else if (saisie == "hier") {
+        --j;  // mktime carries the day back over a month's start
     } else if (std::sscanf(saisie.c_str(), "%4d-%2d-%2d %2d:%2d%c", &f[0], &f[1], &f[2], &f[3], &f[4], &reste) == 5) {
         a = f[0], mo = f[1], j = f[2], h = f[3], mi = f[4];
     } else if (std::sscanf(saisie.c_str(), "%4d-%2d-%2d%c", &f[0], &f[1], &f[2], &reste) == 3) {
@@ -300,24 +302,19 @@ void EcouteSalle::boucle() {
             if (dit_perdu) etat_("");
             dit_perdu = false;
             tableau_(std::move(parties));
-            // Wait for an announcement; every few seconds ask the server
-            // something, so a link that died silently is found.
-            bool annonce = false;
-            while (!annonce && !fin_) {
+            // Wait for an announcement; without one, read again every two
+            // seconds: that finds a link that died silently, and shows a
+            // round struck by the organiser (a strike is not announced).
+            bool relire = false;
+            while (!relire && !fin_) {
                 if (!attendre(pq::PQsocket(l.c), true, false, reveil_, Horloge::now() + std::chrono::seconds(2), fin_)) {
-                    if (fin_) break;
-                    PGresult* t = demander(l.c, "SELECT 1", nullptr, reveil_, fin_);
-                    if (!t) {
-                        connecte = false;
-                        break;
-                    }
-                    pq::PQclear(t);
+                    relire = true;
                 } else if (!pq::PQconsumeInput(l.c)) {
                     connecte = false;
                     break;
                 }
                 while (PGnotify* n = pq::PQnotifies(l.c)) {
-                    annonce = true;
+                    relire = true;
                     pq::PQfreemem(n);
                 }
             }

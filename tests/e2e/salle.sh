@@ -16,6 +16,9 @@ SQL_HISTORIQUE=$(readlink -f "$4")
 PROGRES=$(readlink -f "$1")
 demarrer_x
 SORTIE="$TRAVAIL/sortie.txt"
+# A round on the board within a second; a sanitizer build, which raises the
+# close's limit, raises this one alike.
+LIMITE_SALLE_MS=$((LIMITE_FERMETURE_MS > 1000 ? LIMITE_FERMETURE_MS : 1000))
 
 SERVEUR_PG="$(dirname "$0")/../commun/serveur_pg.sh"
 read -r PG_DOSSIER PG_PORT < <(bash "$SERVEUR_PG" creer $$)
@@ -78,7 +81,7 @@ verifier_tableau() {
         # recording's own time too.
         debut=$(date +%s%N)
         "$2" "$nom" "$n" "$plaus"
-        ms=$(attendre_affichee "$DERNIERE" "$debut" 1000)
+        ms=$(attendre_affichee "$DERNIERE" "$debut" "$LIMITE_SALLE_MS")
         delais+=("$ms")
     done
     echo "$3 : $(resumer "${delais[@]}")"
@@ -104,6 +107,16 @@ verifier_tableau 20 enregistrer_serveur "serveur"
 capturer "$TRAVAIL/serveur.png"
 [[ -z "${SALLE_GARDER:-}" ]] || cp "$TRAVAIL/serveur.png" "$SALLE_GARDER"
 (($(pixels_couleur "$TRAVAIL/serveur.png" '#ff9f1c') > 500)) || echouer "aucune partie suspecte marquée"
+# A round struck by the organiser is not announced: the board's own
+# reading every two seconds shows it in grey (hugo played the last round).
+(($(pixels_couleur "$TRAVAIL/serveur.png" '#8a8a8a') == 0)) || echouer "une partie grise avant toute rature"
+sql "UPDATE historique SET Rayee = true WHERE Pseudo = 'hugo'"
+for essai in $(seq 20); do
+    capturer "$TRAVAIL/rayee.png"
+    (($(pixels_couleur "$TRAVAIL/rayee.png" '#8a8a8a') > 200)) && break
+    ((essai < 20)) || echouer "la partie rayée n'est pas montrée rayée"
+    sleep 0.1
+done
 
 # The server stopped and started again under the board.
 bash "$SERVEUR_PG" arreter "$PG_DOSSIER"
@@ -112,11 +125,11 @@ vivant || echouer "le tableau s'est arrêté avec le serveur"
 bash "$SERVEUR_PG" demarrer "$PG_DOSSIER"
 reprise=$(date +%s%N)
 enregistrer_serveur mael 12 1
-ms=$(attendre_affichee "$DERNIERE" "$reprise" 6000)
+ms=$(attendre_affichee "$DERNIERE" "$reprise" $((5000 + LIMITE_SALLE_MS)))
 echo "serveur redémarré : la partie suivante affichée $ms ms après le redémarrage"
 ms=$(fermer_et_mesurer)
 sans_plantage "salle sur serveur"
-((ms < 1000)) || echouer "fermeture en $ms ms"
+((ms < LIMITE_FERMETURE_MS)) || echouer "fermeture en $ms ms"
 ! grep -q . "$TRAVAIL/erreurs.txt" || echouer "sortie d'erreur : $(cat "$TRAVAIL/erreurs.txt")"
 
 # --- On the history file -------------------------------------------------

@@ -69,7 +69,11 @@ TEST(Salle, DebutDeSeanceCommeLOrganisateurLeTape) {
     EXPECT_EQ(quatorze->substr(10), "T13:00:00.000Z");
     EXPECT_EQ(debut_de_seance("aujourd'hui"), debut_de_seance("00:00"));
     EXPECT_EQ(debut_de_seance(""), debut_de_seance("aujourd'hui"));
-    for (const char* faux : {"14h", "25:00", "2026-13-01 10:00", "hier", "14:00 x", "2026-12-19 14:00:00"})
+    EXPECT_EQ(debut_de_seance("2026-12-19"), "2026-12-18T23:00:00.000Z");
+    const auto hier = debut_de_seance("hier"), aujourdhui = debut_de_seance("aujourd'hui");
+    ASSERT_TRUE(hier && aujourdhui);
+    EXPECT_LT(*hier, *aujourdhui);
+    for (const char* faux : {"14h", "25:00", "2026-13-01 10:00", "demain", "14:00 x", "2026-12-19 14:00:00"})
         EXPECT_FALSE(debut_de_seance(faux)) << faux;
     unsetenv("TZ");
     tzset();
