@@ -42,9 +42,10 @@ struct TableauSalle {
 TableauSalle classer_salle(const std::vector<PartieSalle>& parties, std::size_t n_meilleures = 10,
                            std::size_t n_dernieres = 5);
 
-// The start of a session as an organiser types it: "2026-12-19 14:00",
-// "14:00" (today), "aujourd'hui" (today's midnight), in local time; empty is
-// today. Returns it in the history's UTC form, or nothing when unreadable.
+// The start of a session as an organiser types it, as the organiser's
+// script takes it: "2026-12-19 14:00", "2026-12-19", "14:00" (today),
+// "aujourd'hui" or "hier" (at midnight), in local time; empty is today.
+// Returns it in the history's UTC form, or nothing when unreadable.
 std::optional<std::string> debut_de_seance(const std::string& saisie);
 
 // The session's rounds from the history file opened read-only (its
