@@ -4,3 +4,5 @@
 list(APPEND ZENTIRO_SOURCES
   progres/analyse.cpp
   progres/source.cpp)
+# The room's board: its reading and ranking.
+list(APPEND ZENTIRO_SOURCES progres/salle.cpp)

@@ -20,7 +20,7 @@
     F(PQgetvalue) F(PQisBusy) F(PQnfields) F(PQntuples) F(PQresultErrorField) F(PQresultErrorMessage)       \
     F(PQresultStatus) F(PQsendQuery) F(PQsendQueryParams) F(PQsetNoticeProcessor)             \
     F(PQsetnonblocking) F(PQsocket) F(PQstatus) F(PQgetCancel) F(PQcancel) F(PQfreeCancel)    \
-    F(PQtransactionStatus) F(PQbackendPID) F(PQconnectdbParams) F(PQexec)
+    F(PQtransactionStatus) F(PQbackendPID) F(PQconnectdbParams) F(PQexec) F(PQnotifies)
 
 namespace pq {
 

@@ -385,6 +385,23 @@ BEGIN
 END
 $juger$;
 REVOKE ALL ON FUNCTION public.juger_partie(TEXT, BIGINT, BIGINT) FROM PUBLIC;
+-- Every round since a moment, oldest first, with its verdict, for whoever
+-- may play: what the room's board shows of a session. As parties_de, neither
+-- the machine's address nor the role is given out, nor the timing.
+CREATE OR REPLACE FUNCTION public.parties_depuis(depuis TIMESTAMPTZ)
+RETURNS TABLE (Numero BIGINT, Moment TIMESTAMPTZ, Pseudo TEXT, CiblesTouchées BIGINT,
+               ClicsRatés BIGINT, CiblesParSec DOUBLE PRECISION, Score DOUBLE PRECISION,
+               Record BOOLEAN, Rayee BOOLEAN, Plausible BOOLEAN, Raison TEXT)
+LANGUAGE sql
+STABLE
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $depuis$
+    SELECT h.Numero, h.Moment, h.Pseudo, h.CiblesTouchées, h.ClicsRatés, h.CiblesParSec, h.Score,
+           h.Record, h.Rayee, h.Plausible, h.Raison
+    FROM public.historique h WHERE h.Moment >= depuis ORDER BY h.Numero
+$depuis$;
+REVOKE ALL ON FUNCTION public.parties_depuis(TIMESTAMPTZ) FROM PUBLIC;
 -- Every row the record function writes, or whose timing it adds, is judged
 -- as it is written; and each new round is announced on the channel
 -- zentiro_parties (its number), for a board that listens. The notice leaves
@@ -467,5 +484,6 @@ END
 $disque$;
 GRANT EXECUTE ON FUNCTION public.enregistrer_partie(TEXT, BIGINT, BIGINT, DOUBLE PRECISION, DOUBLE PRECISION, TEXT) TO :"joueur";
 GRANT EXECUTE ON FUNCTION public.parties_de(TEXT) TO :"joueur";
+GRANT EXECUTE ON FUNCTION public.parties_depuis(TIMESTAMPTZ) TO :"joueur";
 \o
 COMMIT;

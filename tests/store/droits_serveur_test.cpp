@@ -78,7 +78,8 @@ void vider() {
         "double precision); "
         "DROP FUNCTION IF EXISTS enregistrer_partie(text, bigint, bigint, double precision, "
         "double precision, text); "
-        "DROP FUNCTION IF EXISTS parties_de(text)");
+        "DROP FUNCTION IF EXISTS parties_de(text); "
+        "DROP FUNCTION IF EXISTS parties_depuis(timestamptz)");
 }
 
 // A round as the game computes it from its counts.
@@ -364,6 +365,17 @@ TEST_F(Organise, LaChronologieDesPartiesPasseParLesFonctions) {
                          "FROM parties_de('zoé')"),
               (Lignes{{"1", "1", "0", "f", "f", temps}, {"2", "0", "0.4", "t", "f", "c 0 0 0 100 100\n"}}));
     EXPECT_EQ(joueur.sql("SELECT count(*) FROM parties_de('personne')"), (Lignes{{"0"}}));
+    // What the room's board reads: every name's rounds since a moment, with
+    // the server's verdict, and still neither address nor role.
+    EXPECT_EQ(joueur.sql("SELECT Pseudo, CiblesTouchées, Score, Rayee, Plausible, Raison "
+                         "FROM parties_depuis('-infinity')"),
+              (Lignes{{"zoé", "1", "0", "f", "t", ""},
+                      {"zoé", "2", "0.4", "f", "f",
+                       "chronologie en désaccord avec la manche : 0 appuis touchés et 0 ratés pour 2 "
+                       "cibles touchées et 0 clics ratés"},
+                      {"léo", "20", "40", "f", "f", "chronologie absente"}}));
+    EXPECT_EQ(joueur.sql("SELECT count(*) FROM parties_depuis(now() + interval '1 minute')"),
+              (Lignes{{"0"}}));
     // The same through the game's own reading.
     std::vector<PartieHistorique> lues;
     EXPECT_TRUE(curseur.parties("zoé", [&](const PartieHistorique& p) { lues.push_back(p); }));
