@@ -26,7 +26,9 @@ trap 'bash "$SERVEUR_PG" detruire "$PG_DOSSIER"; nettoyer' EXIT
 PROPRIO="host=$PG_DOSSIER port=$PG_PORT dbname=zentiro user=postgres"
 POSTE="postgresql://poste1@127.0.0.1:$PG_PORT/zentiro"
 sql() { psql "$PROPRIO" -X -qAt -c "$1"; }
-sql "CREATE ROLE joueur; CREATE ROLE poste1 LOGIN IN ROLE joueur"
+# The board paces a machine's role by its connection limit: this one stands
+# for a room whose rounds come one after the other.
+sql "CREATE ROLE joueur; CREATE ROLE poste1 LOGIN IN ROLE joueur CONNECTION LIMIT 50"
 psql "$PROPRIO" -X -q -v joueur=joueur -f "$(dirname "$0")/../../scripts/assets/classement_serveur.sql"
 # A round of an earlier session, left off the board.
 sql "SELECT enregistrer_partie('hier', 10, 0, 1.0, 10.0); UPDATE historique SET Moment = now() - interval '1 day'" >/dev/null
