@@ -9,11 +9,14 @@
 # server stopped and started again under the board, it comes back by
 # itself; on the file, a round written beside the board appears as quickly.
 # The board connects as a players' role, so it needs no more right.
-# Usage: salle.sh ZENTIRO_PROGRES FERMER_FENETRE RUN_DIR HISTORY_SQL
+# Then a round played by a real game of the class appears within a second
+# of its record too.
+# Usage: salle.sh ZENTIRO_PROGRES FERMER_FENETRE RUN_DIR HISTORY_SQL ZENTIRO
 ECRAN=1920x1080x24
 source "$(dirname "$0")/commun.sh" "$1" "$2" "$3"
 SQL_HISTORIQUE=$(readlink -f "$4")
 PROGRES=$(readlink -f "$1")
+JEU=$(readlink -f "$5")
 demarrer_x
 SORTIE="$TRAVAIL/sortie.txt"
 # A round on the board within a second; a sanitizer build, which raises the
@@ -119,6 +122,29 @@ for essai in $(seq 20); do
     ((essai < 20)) || echouer "la partie rayée n'est pas montrée rayée"
     sleep 0.1
 done
+
+# A round played by a real game on a machine of the class: one miss and one
+# hit, then its record; on the board within a second of the moment the
+# server gave the round. The game runs in a folder of its own, in a
+# subshell, so that its prints and its process stay apart from the board's.
+(
+    TRAVAIL="$TRAVAIL/jeu"
+    mkdir -p "$TRAVAIL"
+    cp -a "$RUN/." "$TRAVAIL/"
+    lancer_jeu ZENTIRO_CLASSEMENT="$POSTE" "$JEU"
+    lancer_manche "reelle"
+    rater_puis_toucher
+    for _ in $(seq 300); do
+        [[ -n "$(sql "SELECT 1 FROM historique WHERE Pseudo = 'reelle'")" ]] && break
+        (($(depuis_valide) < 20000)) || echouer "la manche du jeu n'est pas enregistrée"
+        sleep 0.02
+    done
+    fermer_et_mesurer >/dev/null
+) || echouer "la manche du jeu n'a pas pu être jouée"
+read -r numero moment_ms < <(sql "SELECT Numero, floor(extract(epoch FROM Moment) * 1000)::bigint
+                                  FROM historique WHERE Pseudo = 'reelle'" | tr '|' ' ')
+ms=$(attendre_affichee "$numero" "$((moment_ms * 1000000))" "$LIMITE_SALLE_MS")
+echo "manche d'un vrai jeu : affichée $ms ms après son enregistrement sur le serveur"
 
 # The server stopped and started again under the board.
 bash "$SERVEUR_PG" arreter "$PG_DOSSIER"
