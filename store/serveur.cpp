@@ -340,15 +340,22 @@ void MoteurServeur::connecter() {
     // the addresses beside the names, unless the string gave them already.
     std::string adresses;
     adresses_.clear();
-
+    if (!hotes_.empty()) {
+        try {
+            adresses = resolution::adresses(hotes_, echeance);
+            adresses_ = adresses;
+        } catch (const std::runtime_error& e) {
+            panne(e.what());
+        }
+    }
     // The player's string first, expanded; then what the game needs whatever
     // it says: its texts are UTF-8, its session's settings its own.
     const char* const cles[] = {"dbname",   "client_encoding", "fallback_application_name",
                                 "options",  "keepalives",      "keepalives_idle",
-                                "keepalives_interval", "keepalives_count", "connect_timeout",
+                                "keepalives_interval", "keepalives_count",
                                 adresses.empty() ? nullptr : "hostaddr", nullptr};
     const char* const valeurs[] = {connexion_.c_str(), "UTF8", "zentiro", options_session,
-                                   "1", "5", "2", "2", "5", adresses.c_str(), nullptr};
+                                   "1", "5", "2", "2", adresses.c_str(), nullptr};
     conn_ = pq::PQconnectStartParams(cles, valeurs, 1);
     if (!conn_ || pq::PQstatus(conn_) == CONNECTION_BAD)
         panne_connexion();

@@ -159,7 +159,19 @@ bool Sortie::place_pour(int delai_ms) {
 // it can hold, but it holds them in pages: what it holds may spread over one
 // page more than its size, and so may the line. Any other descriptor takes
 // the line if it takes a write at all (a file, a terminal).
-bool Sortie::tient_entiere(std::size_t) const {
+bool Sortie::tient_entiere(std::size_t n) const {
+    struct stat s{};
+    if (fstat(fd_, &s) == 0 && S_ISFIFO(s.st_mode)) {
+        const int capacite = fcntl(fd_, F_GETPIPE_SZ);
+        int dedans = 0;
+        const long page = sysconf(_SC_PAGESIZE);
+        if (capacite > 0 && page > 0 && ioctl(fd_, FIONREAD, &dedans) == 0 && dedans >= 0) {
+            const auto pages = [&](std::size_t octets) {
+                return (octets + std::size_t(page) - 1) / std::size_t(page) + 1;
+            };
+            return pages(std::size_t(dedans)) + pages(n) <= std::size_t(capacite) / std::size_t(page);
+        }
+    }
     pollfd p{fd_, POLLOUT, 0};
     return poll(&p, 1, 0) > 0;
 }
