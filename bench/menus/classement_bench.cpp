@@ -18,6 +18,7 @@
 #include "menus/textes_classement.h"
 #include "results/calcul.h"
 #include "store/classement.h"
+#include "systeme/diag.h"
 #include "ui/pont.h"
 #include "ui/widgets.h"
 
@@ -180,7 +181,7 @@ std::size_t tas() {
 }
 
 // What a built title menu keeps on the heap, beyond an empty one's; and,
-// of that, the packed rows alone.
+// of that, the packed rows alone, beside the same rows kept plainly.
 void BM_Memoire(benchmark::State& state) {
     // An empty title menu, built twice: the first one also sets up what
     // the toolkit keeps for the whole run (styles, fonts).
@@ -193,7 +194,7 @@ void BM_Memoire(benchmark::State& state) {
 
     magasin(state.range(0));
     const double centaines = double(state.range(0)) / 100000.0;
-    double par_100k = 0, lignes_100k = 0;
+    double par_100k = 0, lignes_100k = 0, simples_100k = 0;
     // SQLite's page cache fills on the first query and stays: not ours.
     banc::pas_de_sqlite(essai::db(classement), texte_classement);
     for (auto _ : state) {
@@ -204,14 +205,26 @@ void BM_Memoire(benchmark::State& state) {
             t.terminer();
             lignes_100k = (double(tas()) - base0) / centaines;
         }
+        // The same rows kept the plain way, one value each, as the store
+        // hands them over: what packing them saves.
+        {
+            const double b = double(tas());
+            std::vector<LigneClassement> v = cursor.requete_classement();
+            simples_100k = (double(tas()) - b) / centaines;
+            benchmark::DoNotOptimize(v.data());
+        }
         vider_sortie();
         const double base = double(tas());
         auto m = construire();
+        // The diagnostic line waits for the print writer with a share of
+        // the rows; what the menu keeps is counted once it is written.
+        systeme::vider_traces();
         par_100k = (double(tas()) - base - menu_vide) / centaines;
         detruire(std::move(m));
     }
     state.counters["Mo_par_100k_lignes"] = par_100k / 1e6;
     state.counters["dont_lignes_tassees_Mo"] = lignes_100k / 1e6;
+    state.counters["lignes_simples_Mo"] = simples_100k / 1e6;
 }
 BENCHMARK(BM_Memoire)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

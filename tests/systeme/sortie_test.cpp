@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -211,6 +212,59 @@ TEST(Sortie, ALaFinUneLigneEntiereOuRien) {
         lecteur.join();
         ASSERT_FALSE(recu.empty());
         EXPECT_EQ(recu.back(), '\n') << "dernière ligne coupée";
+        lignes_entieres_en_ordre(recu, taille);
+        EXPECT_EQ(recu.size() + s.perdus(), nombre * taille);
+    }
+}
+
+TEST(Sortie, ALaFinAucuneLigneCommenceeSansPlacePourElle) {
+    // The reader empties the pipe once, just after stopping began, then
+    // reads no more. The writer ends the line it had begun, writes the lines
+    // that fit whole, and must not begin one that the room left cannot
+    // take: a pipe that takes a write (one page free) may still be unable
+    // to take the rest of the line, and no reader would ever make room.
+    // Lines of whole pages, so that the pipe holds them without gaps.
+    constexpr int nombre = 100;
+    constexpr std::size_t taille = 3 * PIPE_BUF;
+    for (int essai = 0; essai < 3; ++essai) {
+        SCOPED_TRACE(essai);
+        Tube t;
+        systeme::Sortie s(t.fd[1]);
+        for (int i = 0; i < nombre; ++i) s.ecrire(ligne(i, taille));
+        // The writer fills the pipe and waits, a line begun.
+        int dedans = 0;
+        for (int k = 0; k < 200; ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_EQ(ioctl(t.fd[0], FIONREAD, &dedans), 0);
+            if (std::size_t(dedans) + PIPE_BUF > capacite_tube(t.fd[0])) break;
+        }
+        std::atomic<bool> arret{false}, fini{false};
+        std::string recu;
+        std::thread lecteur([&] {
+            while (!arret) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            int n = 0;
+            ASSERT_EQ(ioctl(t.fd[0], FIONREAD, &n), 0);
+            char tampon[65536];
+            while (n > 0) {
+                const ssize_t lus = read(t.fd[0], tampon, std::min(sizeof tampon, std::size_t(n)));
+                if (lus <= 0) break;
+                recu.append(tampon, std::size_t(lus));
+                n -= int(lus);
+            }
+            // Then nothing more until the writer is done.
+            while (!fini) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            for (ssize_t lus; (lus = read(t.fd[0], tampon, sizeof tampon)) > 0;)
+                recu.append(tampon, std::size_t(lus));
+        });
+        arret = true;
+        s.arreter();
+        close(t.fd[1]);
+        t.fd[1] = -1;
+        fini = true;
+        lecteur.join();
+        ASSERT_FALSE(recu.empty());
+        EXPECT_EQ(recu.back(), '\n') << "dernière ligne coupée après " << recu.size() % taille << " octets";
         lignes_entieres_en_ordre(recu, taille);
         EXPECT_EQ(recu.size() + s.perdus(), nombre * taille);
     }
