@@ -255,8 +255,6 @@ void FenetreProgres::montrer_parties(std::vector<PartieHistorique> parties) {
         mini = std::min(mini, pt.score);
         maxi = std::max(maxi, pt.score);
     }
-    scores->replace(ps);
-    meilleur->replace(pm);
     c->addSeries(scores);
     c->addSeries(meilleur);
     c->addSeries(jours_);
@@ -276,6 +274,10 @@ void FenetreProgres::montrer_parties(std::vector<PartieHistorique> parties) {
         s->attachAxis(temps);
         s->attachAxis(ay);
     }
+    // The points go in last: each axis attached to a series already full
+    // would have its thousands of points placed again.
+    scores->replace(ps);
+    meilleur->replace(pm);
     // The second chart is emptied now: it never shows the previous name's
     // rounds beside this one's.
     vider(vue_rythme_, "Cibles par seconde et clics ratés");
@@ -384,8 +386,6 @@ void FenetreProgres::completer_parties(int affichage) {
         maxh = std::max(maxh, pr.points[i].hps);
         maxr = std::max(maxr, double(pr.points[i].ratees));
     }
-    hps->replace(ph);
-    rates->replace(pr2);
     r->addSeries(hps);
     r->addSeries(rates);
     QValueAxis* ax = axe("Partie", 1, double(std::max<std::size_t>(2, pr.points.size())));
@@ -399,6 +399,8 @@ void FenetreProgres::completer_parties(int affichage) {
     hps->attachAxis(ah);
     rates->attachAxis(ax);
     rates->attachAxis(ar);
+    hps->replace(ph);
+    rates->replace(pr2);
 
     // The round list, newest first, without the rows set aside; made as one
     // list for one model, which thousands of rounds need.
