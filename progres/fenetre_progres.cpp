@@ -28,10 +28,12 @@
 #include <QSplitter>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -223,9 +225,15 @@ void FenetreProgres::montrer_parties(std::vector<PartieHistorique> parties) {
     chronologies_lues_.assign(parties_.size(), false);
     for (std::size_t i = 0; i < parties_.size(); ++i)
         chronologies_lues_[i] = !parties_[i].chronologie.empty();
-    const Progression pr = progression(parties_);
+    progression_ = progression(parties_);
+    const Progression& pr = progression_;
     export_parties_->setEnabled(!parties_.empty());
+    const int affichage = ++affichage_;
 
+    // The score chart first, with what it needs alone; the rest comes once
+    // it has been painted, so that a name's thousands of rounds show at
+    // once. Every series is there from the start, so the legend does not
+    // move when the day's bests arrive.
     QChart* c = vider(vue_scores_, "Score de chaque partie");
     auto* scores = new QLineSeries;
     scores->setName("Score");
@@ -233,11 +241,13 @@ void FenetreProgres::montrer_parties(std::vector<PartieHistorique> parties) {
     auto* meilleur = new QLineSeries;
     meilleur->setName("Meilleur jusque-là");
     meilleur->setPen(QPen(QColor("#f700ff"), 2, Qt::DashLine));
-    auto* jours = new QScatterSeries;
-    jours->setName("Meilleur du jour");
-    jours->setMarkerSize(9);
-    jours->setColor(QColor("#09a509"));
-    QList<QPointF> ps, pm, pj;
+    jours_ = new QScatterSeries;
+    jours_->setName("Meilleur du jour");
+    jours_->setMarkerSize(9);
+    jours_->setColor(QColor("#09a509"));
+    QList<QPointF> ps, pm;
+    ps.reserve(qsizetype(pr.points.size()));
+    pm.reserve(qsizetype(pr.points.size()));
     double mini = 0, maxi = 0;
     for (const auto& pt : pr.points) {
         ps.append(QPointF(double(pt.quand_ms), pt.score));
@@ -245,19 +255,9 @@ void FenetreProgres::montrer_parties(std::vector<PartieHistorique> parties) {
         mini = std::min(mini, pt.score);
         maxi = std::max(maxi, pt.score);
     }
-    // The day's best stands where that round was played.
-    for (const auto& [jour, score] : pr.meilleur_du_jour)
-        for (const auto& pt : pr.points)
-            if (pt.quand_ms >= jour && pt.quand_ms < jour + 86'400'000 && pt.score == score) {
-                pj.append(QPointF(double(pt.quand_ms), score));
-                break;
-            }
-    scores->replace(ps);
-    meilleur->replace(pm);
-    jours->replace(pj);
     c->addSeries(scores);
     c->addSeries(meilleur);
-    c->addSeries(jours);
+    c->addSeries(jours_);
     auto* temps = new QDateTimeAxis;
     temps->setFormat("dd/MM HH:mm");
     temps->setTitleText("Date");
@@ -274,36 +274,13 @@ void FenetreProgres::montrer_parties(std::vector<PartieHistorique> parties) {
         s->attachAxis(temps);
         s->attachAxis(ay);
     }
-
-    QChart* r = vider(vue_rythme_, "Cibles par seconde et clics ratés");
-    auto* hps = new QLineSeries;
-    hps->setName("Cibles par seconde");
-    auto* rates = new QLineSeries;
-    rates->setName("Clics ratés");
-    rates->setColor(QColor("#da1c1c"));
-    QList<QPointF> ph, pr2;
-    double maxh = 0, maxr = 0;
-    for (std::size_t i = 0; i < pr.points.size(); ++i) {
-        ph.append(QPointF(double(i + 1), pr.points[i].hps));
-        pr2.append(QPointF(double(i + 1), double(pr.points[i].ratees)));
-        maxh = std::max(maxh, pr.points[i].hps);
-        maxr = std::max(maxr, double(pr.points[i].ratees));
-    }
-    hps->replace(ph);
-    rates->replace(pr2);
-    r->addSeries(hps);
-    r->addSeries(rates);
-    QValueAxis* ax = axe("Partie", 1, double(std::max<std::size_t>(2, pr.points.size())));
-    ax->setLabelFormat("%d");
-    QValueAxis* ah = axe("Cibles par seconde", 0, maxh * 1.1 + 0.1);
-    QValueAxis* ar = axe("Clics ratés", 0, maxr * 1.1 + 1);
-    r->addAxis(ax, Qt::AlignBottom);
-    r->addAxis(ah, Qt::AlignLeft);
-    r->addAxis(ar, Qt::AlignRight);
-    hps->attachAxis(ax);
-    hps->attachAxis(ah);
-    rates->attachAxis(ax);
-    rates->attachAxis(ar);
+    // The points go in last: each axis attached to a series already full
+    // would have its thousands of points placed again.
+    scores->replace(ps);
+    meilleur->replace(pm);
+    // The second chart is emptied now: it never shows the previous name's
+    // rounds beside this one's.
+    vider(vue_rythme_, "Cibles par seconde et clics ratés");
 
     QString resume;
     if (pr.points.empty())
@@ -325,9 +302,110 @@ void FenetreProgres::montrer_parties(std::vector<PartieHistorique> parties) {
                  q(pr.defauts.front()) + (pr.defauts.size() > 1 ? " …" : ""),
              true);
 
+    // Nor does the round list keep the previous name's rounds meanwhile.
+    choix_partie_->blockSignals(true);
+    modele_parties_->setStringList({});
+    lignes_partie_.clear();
+    choix_partie_->blockSignals(false);
+    choisir_partie(-1);
+    apres_premiere_image([this, affichage] { completer_parties(affichage); });
+}
+
+void FenetreProgres::apres_premiere_image(std::function<void()> suite) {
+    // Once only, whichever comes first: the paint, or the short while.
+    auto fait = std::make_shared<bool>(false);
+    auto une_fois = [fait, suite = std::move(suite)] {
+        if (*fait) return;
+        *fait = true;
+        suite();
+    };
+    if (!vue_scores_->isVisible()) {
+        QMetaObject::invokeMethod(this, une_fois, Qt::QueuedConnection);
+        return;
+    }
+    // Watches the chart's paint; queued from it, the rest runs once that
+    // frame is done.
+    class Guet : public QObject {
+    public:
+        Guet(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && f_) {
+                // Queued twice: the paint is over and the frame flushed at
+                // the first, and whatever else waits on that frame (a
+                // screenshot, a timing) is told before the window gets
+                // busy again.
+                QObject* fenetre = parent();
+                QMetaObject::invokeMethod(
+                    fenetre,
+                    [fenetre, f = std::move(f_)] { QMetaObject::invokeMethod(fenetre, f, Qt::QueuedConnection); },
+                    Qt::QueuedConnection);
+                f_ = nullptr;
+                deleteLater();
+            }
+            return QObject::eventFilter(o, e);
+        }
+
+    private:
+        std::function<void()> f_;
+    };
+    vue_scores_->viewport()->installEventFilter(new Guet(this, une_fois));
+    QTimer::singleShot(250, this, une_fois);
+}
+
+void FenetreProgres::completer_parties(int affichage) {
+    if (affichage != affichage_) return;
+    const Progression& pr = progression_;
+
+    // The day's best stands where that round was played: the first round
+    // of that day with that score.
+    constexpr long long jour_ms = 86'400'000;
+    std::map<std::pair<long long, double>, std::size_t> premier;
+    for (std::size_t i = 0; i < pr.points.size(); ++i) {
+        const long long q = pr.points[i].quand_ms;
+        premier.emplace(std::pair(q - ((q % jour_ms) + jour_ms) % jour_ms, pr.points[i].score), i);
+    }
+    QList<QPointF> pj;
+    for (const auto& [jour, score] : pr.meilleur_du_jour)
+        if (const auto t = premier.find({jour, score}); t != premier.end())
+            pj.append(QPointF(double(pr.points[t->second].quand_ms), score));
+    jours_->replace(pj);
+
+    QChart* r = vue_rythme_->chart();
+    auto* hps = new QLineSeries;
+    hps->setName("Cibles par seconde");
+    auto* rates = new QLineSeries;
+    rates->setName("Clics ratés");
+    rates->setColor(QColor("#da1c1c"));
+    QList<QPointF> ph, pr2;
+    ph.reserve(qsizetype(pr.points.size()));
+    pr2.reserve(qsizetype(pr.points.size()));
+    double maxh = 0, maxr = 0;
+    for (std::size_t i = 0; i < pr.points.size(); ++i) {
+        ph.append(QPointF(double(i + 1), pr.points[i].hps));
+        pr2.append(QPointF(double(i + 1), double(pr.points[i].ratees)));
+        maxh = std::max(maxh, pr.points[i].hps);
+        maxr = std::max(maxr, double(pr.points[i].ratees));
+    }
+    r->addSeries(hps);
+    r->addSeries(rates);
+    QValueAxis* ax = axe("Partie", 1, double(std::max<std::size_t>(2, pr.points.size())));
+    ax->setLabelFormat("%d");
+    QValueAxis* ah = axe("Cibles par seconde", 0, maxh * 1.1 + 0.1);
+    QValueAxis* ar = axe("Clics ratés", 0, maxr * 1.1 + 1);
+    r->addAxis(ax, Qt::AlignBottom);
+    r->addAxis(ah, Qt::AlignLeft);
+    r->addAxis(ar, Qt::AlignRight);
+    hps->attachAxis(ax);
+    hps->attachAxis(ah);
+    rates->attachAxis(ax);
+    rates->attachAxis(ar);
+    hps->replace(ph);
+    rates->replace(pr2);
+
     // The round list, newest first, without the rows set aside; made as one
     // list for one model, which thousands of rounds need.
     QStringList lignes;
+    lignes.reserve(qsizetype(pr.points.size()));
     lignes_partie_.clear();
     std::size_t k = pr.points.size();
     for (std::size_t i = parties_.size(); i-- > 0;) {

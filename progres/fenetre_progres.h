@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScatterSeries;
 class QStringListModel;
 
 class FenetreProgres : public QWidget {
@@ -45,12 +47,26 @@ private:
 
     void choisir_nom(const QString& nom);
     void montrer_parties(std::vector<PartieHistorique> parties);
+    // What montrer_parties leaves until the score chart has been painted
+    // once: the day's bests, the second chart, the round list and its
+    // round in detail.
+    void completer_parties(int affichage);
+    // Runs `suite` once the score chart's next paint is done, or at once
+    // when that chart is not on screen; later than a short while in any
+    // case (a window left unpainted, minimised say).
+    void apres_premiere_image(std::function<void()> suite);
     void choisir_partie(int index);
     void exporter_parties();
     void exporter_appuis();
 
     std::shared_ptr<SourceProgres> source_;
     std::vector<PartieHistorique> parties_;
+    // The rounds' figures as drawn, kept for what is drawn after the
+    // first frame.
+    Progression progression_;
+    // Counts the names shown: what is left for after the first frame of
+    // one name is dropped once another is shown.
+    int affichage_ = 0;
     std::string pseudo_;
     int demande_ = 0;
     QString a_choisir_;
@@ -63,6 +79,7 @@ private:
     QLabel* resume_ = nullptr;
     QChartView* vue_scores_ = nullptr;
     QChartView* vue_rythme_ = nullptr;
+    QScatterSeries* jours_ = nullptr;
     QComboBox* choix_partie_ = nullptr;
     QStringListModel* modele_parties_ = nullptr;
     // The row of parties_ shown at each line of the round list.

@@ -30,17 +30,29 @@
 
 namespace {
 
+// Started first thing in main: the time to the painted chart is read from it
+// the moment that paint is over, not when the loop that saw it returns
+// (which goes on with whatever else is queued).
+QElapsedTimer depuis_le_debut;
+
 // Notes the first paint of the chart's view once it holds its series.
 class Guetteur : public QObject {
 public:
     explicit Guetteur(QChartView* v) : vue_(v) { v->viewport()->installEventFilter(this); }
     bool peint = false;
+    qint64 ms = 0;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint && !vue_->chart()->series().isEmpty()) {
             // The paint is under way: let it finish, then stop.
-            QMetaObject::invokeMethod(this, [this] { peint = true; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!peint) ms = depuis_le_debut.elapsed();
+                    peint = true;
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(o, e);
     }
@@ -94,8 +106,7 @@ int main(int argc, char** argv) {
     }
     if (argc != 4) return 2;
     const std::string mode = argv[1], chemin = argv[2], nom = argv[3];
-    QElapsedTimer chrono;
-    chrono.start();
+    depuis_le_debut.start();
     int n = 0;
     char nom_prog[] = "progres_ouverture";
     char* args[] = {nom_prog, nullptr};
@@ -110,7 +121,7 @@ int main(int argc, char** argv) {
         f.show();
         while (!g.peint) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         peint = true;
-        std::printf("%s %lld ms %ld kB\n", mode.c_str(), static_cast<long long>(chrono.elapsed()),
+        std::printf("%s %lld ms %ld kB\n", mode.c_str(), static_cast<long long>(g.ms),
                     memoire_max_ko());
         return 0;
     }
@@ -160,7 +171,7 @@ int main(int argc, char** argv) {
     Guetteur g(&vue);
     vue.show();
     while (!g.peint) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    std::printf("%s %lld ms %ld kB\n", mode.c_str(), static_cast<long long>(chrono.elapsed()),
+    std::printf("%s %lld ms %ld kB\n", mode.c_str(), static_cast<long long>(g.ms),
                 memoire_max_ko());
     (void)peint;
     return 0;
