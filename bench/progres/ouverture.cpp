@@ -149,8 +149,6 @@ int main(int argc, char** argv) {
     auto* chart = new QChart;
     auto* a = new QLineSeries;
     auto* b = new QLineSeries;
-    a->replace(ps);
-    b->replace(pm);
     chart->addSeries(a);
     chart->addSeries(b);
     auto* ax = new QDateTimeAxis;
@@ -161,6 +159,10 @@ int main(int argc, char** argv) {
         s->attachAxis(ax);
         s->attachAxis(ay);
     }
+    // The points go in once the axes are attached, as the window does: an
+    // axis attached to a full series places every point again.
+    a->replace(ps);
+    b->replace(pm);
     if (!ps.isEmpty()) {
         ax->setRange(QDateTime::fromMSecsSinceEpoch(qint64(ps.front().x())),
                      QDateTime::fromMSecsSinceEpoch(qint64(ps.back().x())));
