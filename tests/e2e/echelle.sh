@@ -44,14 +44,38 @@ for echelle in 1 1.25 1.5 1.75 2; do
     # ones; read again only once a hit has moved the target. Uncompressed
     # pictures and one reading for the four pixels: the six presses then fit
     # in the round on a busy machine too.
-    lire_cible() {
-        local essai
-        for essai in 1 2 3; do
-            capturer "$TRAVAIL/cible.miff"
-            read -r x y w h <<<"$(zone_couleur "$TRAVAIL/cible.miff" "#d05e82")"
-            [[ -z "${w:-}" ]] || break
+    # Presses a pixel of the window and sets $premiere to the first line
+    # the game printed for it, empty when it judged nothing within 2 s.
+    presser() {
+        local avant
+        avant=$(wc -l <"$TRAVAIL/sortie.txt")
+        xdotool mousemove --sync $((ORIGINE_X + $1)) $((ORIGINE_Y + $2)) click 1
+        for _ in $(seq 100); do
+            (($(wc -l <"$TRAVAIL/sortie.txt") > avant)) && break
+            sleep 0.02
         done
-        [[ -n "${w:-}" ]] || echouer "$echelle : pas de cible"
+        premiere=$(tail -n +$((avant + 1)) "$TRAVAIL/sortie.txt" | head -1)
+    }
+    largeur=$(ecran 1280)
+    hauteur=$(ecran 720)
+    lire_cible() {
+        local essai bord_atteint
+        for bord_atteint in 1 2 3 4 5; do
+            for essai in 1 2 3; do
+                capturer "$TRAVAIL/cible.miff"
+                read -r x y w h <<<"$(zone_couleur "$TRAVAIL/cible.miff" "#d05e82")"
+                [[ -z "${w:-}" ]] || break
+            done
+            [[ -n "${w:-}" ]] || echouer "$echelle : pas de cible"
+            # A target drawn against the canvas's edge has its outline cut
+            # there, and the pixel beyond it is off the window, where no
+            # press is judged: it is hit in its middle, which moves it.
+            ((x <= 0 || y <= 0 || x + w >= largeur || y + h >= hauteur)) || break
+            presser $((x + w / 2)) $((y + h / 2))
+            [[ $premiere == 100 ]] || echouer "$echelle : le milieu d'une cible au bord n'a pas touché ($premiere)"
+            touchees=$((touchees + 1))
+            sleep 0.1
+        done
         [[ "${1:-}" != place ]] || return 0
         local X=$((ORIGINE_X + x)) Y=$((ORIGINE_Y + y)) mx=$((ORIGINE_X + x + w / 2)) my=$((ORIGINE_Y + y + h / 2))
         read -r avant_g avant_h apres_d apres_b <<<"$(convert "$TRAVAIL/cible.miff" -format \
@@ -84,13 +108,7 @@ for echelle in 1 1.25 1.5 1.75 2; do
         esac
         # The game prints each judged press: "non" for a miss, the ticks
         # left for a hit.
-        avant=$(wc -l <"$TRAVAIL/sortie.txt")
-        xdotool mousemove --sync $((ORIGINE_X + px)) $((ORIGINE_Y + py)) click 1
-        for _ in $(seq 100); do
-            (($(wc -l <"$TRAVAIL/sortie.txt") > avant)) && break
-            sleep 0.02
-        done
-        premiere=$(tail -n +$((avant + 1)) "$TRAVAIL/sortie.txt" | head -1)
+        presser "$px" "$py"
         [[ -n "$premiere" ]] || echouer "$echelle : bord $bord : pression non jugée"
         case $premiere in
         non) verdict=ratée; ratees=$((ratees + 1)) ;;
