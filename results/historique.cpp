@@ -55,6 +55,12 @@ void etape_historique(const std::string& pseudo, long long hit, long long miss, 
     }
 }
 
+void ranger_historique() {
+    if (systeme::ferme()) return;
+    std::lock_guard l(verrou);
+    if (fichier) fichier->ranger();
+}
+
 void fermer_historique() {
     std::lock_guard l(verrou);
     fichier.reset();

@@ -16,6 +16,10 @@
 void etape_historique(const std::string& pseudo, long long hit, long long miss, double hps,
                       double score, bool record, const std::string& chronologie);
 
+// Tidies the history file once the results screen is complete and nobody
+// waits on it (HistoriqueFichier::ranger).
+void ranger_historique();
+
 // Closes the history file at the end of the game (its write-ahead log is
 // folded back into it).
 void fermer_historique();

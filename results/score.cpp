@@ -136,7 +136,11 @@ void score::setup_ecrans(double total, double HPS) {
     if (!trace_du_parcours()) return;
 
     // 6. The results screen is the one shown when the set-up ends.
-    sur_ecrans([&] { affichage_du_score(); });
+    if (!sur_ecrans([&] { affichage_du_score(); })) return;
+
+    // 7. The history's housekeeping, which the history step left to a
+    // moment when the player waits on nothing.
+    ranger_historique();
 }
 
 bool score::trace_du_parcours() {

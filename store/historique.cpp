@@ -99,9 +99,37 @@ HistoriqueFichier::HistoriqueFichier(const std::string& chemin, bool lecture_seu
         db_ = nullptr;
         throw ErreurClassement(chemin + " : " + raison);
     }
+    // Our own hook replaces SQLite's automatic checkpoint at a commit: see
+    // ranger().
+    sqlite3_wal_hook(db_, &HistoriqueFichier::journal_grandi, this);
 }
 
-HistoriqueFichier::~HistoriqueFichier() { sqlite3_close_v2(db_); }
+HistoriqueFichier::~HistoriqueFichier() {
+    for (auto& [sql, st] : gardees_) sqlite3_finalize(st);
+    sqlite3_close_v2(db_);
+}
+
+HistoriqueFichier::Gardee::~Gardee() {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+}
+
+HistoriqueFichier::Gardee HistoriqueFichier::instruction(const char* sql) {
+    for (auto& [texte, st] : gardees_)
+        if (texte == sql) return Gardee(st);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        echec();
+    }
+    gardees_.emplace_back(sql, st);
+    return Gardee(st);
+}
+
+void HistoriqueFichier::executer(const char* sql) {
+    const Gardee g = instruction(sql);
+    if (sqlite3_step(g.get()) != SQLITE_DONE) echec();
+}
 
 // Like the leaderboard's file: another program holding the file is waited
 // for within the usual allowance, and not at all once the window is closed.
@@ -114,30 +142,47 @@ int HistoriqueFichier::attendre(void* moi, int essais) {
     return systeme::pause(std::min(pas, ceil<milliseconds>(reste))) ? 1 : 0;
 }
 
+int HistoriqueFichier::journal_grandi(void* moi, sqlite3*, const char*, int pages) {
+    static_cast<HistoriqueFichier*>(moi)->pages_journal_ = pages;
+    return SQLITE_OK;
+}
+
+void HistoriqueFichier::ranger() {
+    // SQLite's own default threshold, in pages.
+    constexpr int seuil = 1000;
+    if (pages_journal_ < seuil) return;
+    // Passive: a progress window reading the file is never made to wait,
+    // and what it still reads stays in the log for the next time.
+    int dans_journal = 0, reportees = 0;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &dans_journal,
+                                  &reportees) == SQLITE_OK)
+        pages_journal_ = 0;
+}
+
 void HistoriqueFichier::echec() const {
     throw ErreurClassement(chemin_ + " : " + sqlite3_errmsg(db_));
 }
 
 void HistoriqueFichier::ajouter(const PartieHistorique& p) {
     echeance_ = std::chrono::steady_clock::now() + Curseur::attente_verrou;
-    Instruction i;
-    if (sqlite3_prepare_v2(db_, texte_ajout, -1, &i.st, nullptr) != SQLITE_OK) echec();
+    const Gardee g = instruction(texte_ajout);
+    sqlite3_stmt* st = g.get();
     auto texte = [&](int n, const std::string& s) {
-        if (sqlite3_bind_text(i.st, n, s.data(), static_cast<int>(s.size()), SQLITE_STATIC) != SQLITE_OK)
+        if (sqlite3_bind_text(st, n, s.data(), static_cast<int>(s.size()), SQLITE_STATIC) != SQLITE_OK)
             echec();
     };
     texte(1, p.moment);
     texte(2, p.pseudo);
-    if (sqlite3_bind_int64(i.st, 3, p.touchees) != SQLITE_OK ||
-        sqlite3_bind_int64(i.st, 4, p.ratees) != SQLITE_OK ||
-        sqlite3_bind_double(i.st, 5, p.hps) != SQLITE_OK ||
-        sqlite3_bind_double(i.st, 6, p.score) != SQLITE_OK ||
-        sqlite3_bind_int(i.st, 7, p.record ? 1 : 0) != SQLITE_OK)
+    if (sqlite3_bind_int64(st, 3, p.touchees) != SQLITE_OK ||
+        sqlite3_bind_int64(st, 4, p.ratees) != SQLITE_OK ||
+        sqlite3_bind_double(st, 5, p.hps) != SQLITE_OK ||
+        sqlite3_bind_double(st, 6, p.score) != SQLITE_OK ||
+        sqlite3_bind_int(st, 7, p.record ? 1 : 0) != SQLITE_OK)
         echec();
     texte(8, p.chronologie);
     // One statement in autocommit: SQLite writes the row whole or rolls it
     // back, so a failure leaves nothing half-written.
-    if (sqlite3_step(i.st) != SQLITE_DONE) echec();
+    if (sqlite3_step(st) != SQLITE_DONE) echec();
     if (sqlite3_changes(db_) != 1)
         throw ErreurClassement(chemin_ + " : aucune ligne écrite");
 }

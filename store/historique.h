@@ -9,8 +9,11 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // One round as the history keeps it.
 struct PartieHistorique {
@@ -60,15 +63,43 @@ public:
                  bool avec_chronologie = true);
     // One round's timing, by its number; empty when there is no such round.
     std::string chronologie(long long numero);
+    // For the game: folds the write-ahead log back into the file once it
+    // has grown past SQLite's usual threshold. The game's connection never
+    // does it on its own at a commit, where a round's row would wait for
+    // the disk; it calls this when nobody waits.
+    void ranger();
 
     const std::string& chemin() const { return chemin_; }
     sqlite3* db() const { return db_; }
 
+    // One of this connection's statements, prepared at its first use and
+    // kept: parsing a round's two inserts cost about as much as writing
+    // them. Made ready for its next use when the guard ends.
+    class Gardee {
+    public:
+        explicit Gardee(sqlite3_stmt* st) : st_(st) {}
+        ~Gardee();
+        Gardee(const Gardee&) = delete;
+        Gardee& operator=(const Gardee&) = delete;
+        sqlite3_stmt* get() const { return st_; }
+
+    private:
+        sqlite3_stmt* st_;
+    };
+    // `sql` must outlive the connection (a literal): it is the cache's key.
+    // Throws ErreurClassement naming the file.
+    Gardee instruction(const char* sql);
+    // Runs a kept statement that returns no row (BEGIN, COMMIT).
+    void executer(const char* sql);
+
 private:
     static int attendre(void* moi, int essais);
+    static int journal_grandi(void* moi, sqlite3*, const char*, int pages);
     [[noreturn]] void echec() const;
 
     sqlite3* db_ = nullptr;
     std::string chemin_;
     std::chrono::steady_clock::time_point echeance_{};
+    int pages_journal_ = 0;
+    std::vector<std::pair<const char*, sqlite3_stmt*>> gardees_;
 };

@@ -83,6 +83,9 @@ void record_et_historique(benchmark::State& state) {
         const bool r2 = etape_record(cursor, "zoé", 20, 3, 2.0, score);
         etape_historique("zoé", 20, 3, 2.0, score, r2, temps);
         const auto t3 = horloge::now();
+        // As the game does once the results screen is complete, untimed:
+        // nobody waits on it there.
+        ranger_historique();
         benchmark::DoNotOptimize(r);
         seul.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         avec.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
@@ -100,6 +103,6 @@ void record_et_historique(benchmark::State& state) {
     std::error_code e;
     fs::remove_all(dossier, e);
 }
-BENCHMARK(record_et_historique)->Arg(1000)->Arg(1000000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(record_et_historique)->Arg(1000)->Arg(1000000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

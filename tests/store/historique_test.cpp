@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -62,6 +63,27 @@ TEST(Historique, CreeLuEtGardeLeSigne) {
     EXPECT_EQ(lire(lecteur, "zoé").size(), 2u);
     EXPECT_THROW(lecteur.ajouter(partie("x", 1, 0, 0.1)), ErreurClassement);
     EXPECT_EQ(lire(h, "x").size(), 0u);
+}
+
+// The game's commits never fold the log back themselves; its call between
+// rounds must, or a long evening of rounds grows the log without end.
+TEST(Historique, LeJournalResteBorneEntreLesManches) {
+    DossierTemporaire d;
+    const std::string chemin = d / "HistoriqueDesParties.db";
+    HistoriqueFichier h(chemin, false);
+    auto p = partie("zoé", 3, 0, 0.9);
+    // About a page of timing a round, as a busy round has.
+    for (int i = 1; i < 200; ++i) p.chronologie += "r " + std::to_string(i) + " 640 360\n";
+    std::uintmax_t plus_grand = 0;
+    for (int i = 0; i < 1500; ++i) {
+        h.ajouter(p);
+        h.ranger();
+        plus_grand = std::max(plus_grand, std::filesystem::file_size(chemin + "-wal"));
+    }
+    // SQLite's threshold of 1,000 pages of 4 KiB, and a round's few pages
+    // over it; without the call the log passes 20 MB here.
+    EXPECT_LT(plus_grand, 4'300'000u);
+    EXPECT_EQ(lire(h, "zoé").size(), 1500u);
 }
 
 TEST(Historique, LignesAbimeesSignalees) {
