@@ -16,7 +16,12 @@ source "$(dirname "$0")/commun.sh"
 demarrer_x
 
 echecs=0
-for echelle in 1 1.25 1.5 1.75 2; do
+# One round at one scale. A round whose ticks ran out before its presses
+# were all sent (the screen captures between them are slow on a loaded
+# machine) says nothing of the scale: it sets REPRISE, and that scale is
+# played again in a new game.
+une_echelle() {
+    REPRISE=""
     rm -rf "${TRAVAIL:?}"/*
     cp -a "$RUN/." "$TRAVAIL/"
     lancer_jeu QT_SCALE_FACTOR=$echelle "$BIN"
@@ -30,6 +35,7 @@ for echelle in 1 1.25 1.5 1.75 2; do
     cliquer_logique 235 370         # the name entry
     taper "echelle"
     cliquer_logique 215 488         # "Valider"
+    valide=$(date +%s%N)
     # The first target comes up 3 s later.
     sleep 3.2
 
@@ -49,6 +55,7 @@ for echelle in 1 1.25 1.5 1.75 2; do
     presser() {
         local avant
         avant=$(wc -l <"$TRAVAIL/sortie.txt")
+        envoi=$(date +%s%N)
         xdotool mousemove --sync $((ORIGINE_X + $1)) $((ORIGINE_Y + $2)) click 1
         for _ in $(seq 100); do
             (($(wc -l <"$TRAVAIL/sortie.txt") > avant)) && break
@@ -56,6 +63,9 @@ for echelle in 1 1.25 1.5 1.75 2; do
         done
         premiere=$(tail -n +$((avant + 1)) "$TRAVAIL/sortie.txt" | head -1)
     }
+    # The round's ticks end 13 s after "Valider" at the earliest; a press
+    # sent a second before that may come after them.
+    trop_tard() { (((envoi - valide) / 1000000 > 12000)); }
     largeur=$(ecran 1280)
     hauteur=$(ecran 720)
     lire_cible() {
@@ -72,6 +82,7 @@ for echelle in 1 1.25 1.5 1.75 2; do
             # press is judged: it is hit in its middle, which moves it.
             ((x <= 0 || y <= 0 || x + w >= largeur || y + h >= hauteur)) || break
             presser $((x + w / 2)) $((y + h / 2))
+            if [[ $premiere != 100 ]] && trop_tard; then REPRISE=1; return 0; fi
             [[ $premiere == 100 ]] || echouer "$echelle : le milieu d'une cible au bord n'a pas touché ($premiere)"
             touchees=$((touchees + 1))
             sleep 0.1
@@ -83,6 +94,7 @@ for echelle in 1 1.25 1.5 1.75 2; do
     }
     quatre_echelle=$(echo "$echelle * 4 / 1" | bc)
     lire_cible
+    [[ -z $REPRISE ]] || return 0
     # The presses that mostly miss come first: a miss leaves the target. A
     # hit just beyond the right (bottom) edge already shows that the
     # outermost drawn pixels there hit: that edge is not pressed again, and
@@ -109,6 +121,7 @@ for echelle in 1 1.25 1.5 1.75 2; do
         # The game prints each judged press: "non" for a miss, the ticks
         # left for a hit.
         presser "$px" "$py"
+        if [[ $premiere != non && $premiere != 100 ]] && trop_tard; then REPRISE=1; return 0; fi
         [[ -n "$premiere" ]] || echouer "$echelle : bord $bord : pression non jugée"
         case $premiere in
         non) verdict=ratée; ratees=$((ratees + 1)) ;;
@@ -126,6 +139,7 @@ for echelle in 1 1.25 1.5 1.75 2; do
             # Only the right and bottom edges come after a hit, as a rule:
             # the place is enough.
             case $bord in droite | bas) lire_cible place ;; *) lire_cible ;; esac
+            [[ -z $REPRISE ]] || return 0
         fi
     done
     # The store says the same once the round is over.
@@ -137,6 +151,17 @@ for echelle in 1 1.25 1.5 1.75 2; do
     done
     [[ "$ligne" == "$touchees $ratees" ]] || echouer "$echelle : la base dit '$ligne' au lieu de '$touchees $ratees'"
     fermer_et_mesurer >/dev/null
+}
+for echelle in 1 1.25 1.5 1.75 2; do
+    for essai in 1 2 3; do
+        une_echelle
+        [[ -n $REPRISE ]] || break
+        echo "échelle $echelle : la manche s'est finie avant ses pressions, rejouée"
+        kill -9 "$JEU_PID" 2>/dev/null || true
+        wait "$JEU_PID" 2>/dev/null || true
+        JEU_PID=""
+    done
+    [[ -z $REPRISE ]] || echouer "$echelle : trois manches finies avant leurs pressions"
 done
 ((echecs == 0)) || echouer "$echecs pressions jugées autrement qu'à l'échelle 1"
 echo "échelle : ok"
