@@ -68,6 +68,9 @@ une_echelle() {
     trop_tard() { (((envoi - valide) / 1000000 > 12000)); }
     largeur=$(ecran 1280)
     hauteur=$(ecran 720)
+    # Wider than the name's label ("echelle" in Arial 20), and its top.
+    sous_nom_x=$(ecran 200)
+    sous_nom_y=$(ecran 685)
     lire_cible() {
         local essai bord_atteint
         for bord_atteint in 1 2 3 4 5; do
@@ -78,9 +81,13 @@ une_echelle() {
             done
             [[ -n "${w:-}" ]] || echouer "$echelle : pas de cible"
             # A target drawn against the canvas's edge has its outline cut
-            # there, and the pixel beyond it is off the window, where no
-            # press is judged: it is hit in its middle, which moves it.
-            ((x <= 0 || y <= 0 || x + w >= largeur || y + h >= hauteur)) || break
+            # there, and the pixel beyond it is off the window; one whose
+            # bottom runs under the player's name (a label over the canvas
+            # from 685 down, on the left) has pixels where a press goes to
+            # the label. No press is judged there: such a target is hit in
+            # its middle, which moves it.
+            ((x <= 0 || y <= 0 || x + w >= largeur || y + h >= hauteur ||
+                (x < sous_nom_x && y + h > sous_nom_y))) || break
             presser $((x + w / 2)) $((y + h / 2))
             if [[ $premiere != 100 ]] && trop_tard; then REPRISE=1; return 0; fi
             [[ $premiere == 100 ]] || echouer "$echelle : le milieu d'une cible au bord n'a pas touché ($premiere)"
