@@ -127,6 +127,9 @@ HistoriqueFichier::Gardee HistoriqueFichier::instruction(const char* sql) {
 }
 
 void HistoriqueFichier::executer(const char* sql) {
+    // BEGIN IMMEDIATE may wait for another writer: within the usual
+    // allowance from now, like every statement here.
+    echeance_ = std::chrono::steady_clock::now() + Curseur::attente_verrou;
     const Gardee g = instruction(sql);
     if (sqlite3_step(g.get()) != SQLITE_DONE) echec();
 }

@@ -4,12 +4,14 @@
 // is not a history refused with its name.
 #include "commun/dossier.h"
 #include "store/historique.h"
+#include "store/verdicts.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -84,6 +86,27 @@ TEST(Historique, LeJournalResteBorneEntreLesManches) {
     // over it; without the call the log passes 20 MB here.
     EXPECT_LT(plus_grand, 4'300'000u);
     EXPECT_EQ(lire(h, "zoé").size(), 1500u);
+}
+
+// The game opens the file at its first round and writes the next ones
+// minutes later: each write waits its own allowance for another writer,
+// counted from then, not from the opening.
+TEST(Historique, UnAutreEcrivainEstAttenduLongtempsApresLOuverture) {
+    DossierTemporaire d;
+    const std::string chemin = d / "HistoriqueDesParties.db";
+    HistoriqueFichier h(chemin, false);
+    std::this_thread::sleep_for(Curseur::attente_verrou + std::chrono::milliseconds(200));
+    sqlite3* autre = nullptr;
+    ASSERT_EQ(sqlite3_open(chemin.c_str(), &autre), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(autre, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread fin([autre] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_NO_THROW(ajouter_avec_verdict(h, partie("zoé", 3, 0, 0.9), true, ""));
+    fin.join();
+    sqlite3_close(autre);
+    EXPECT_EQ(lire(h, "zoé").size(), 1u);
 }
 
 TEST(Historique, LignesAbimeesSignalees) {
