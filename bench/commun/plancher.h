@@ -14,6 +14,16 @@
 
 namespace banc {
 
+// Whether a run was measured to its end. Google Benchmark 1.8 (Debian 13)
+// replaced the run's `error_occurred` of 1.7 (Debian 12) with `skipped`.
+template <class Run>
+bool mesuree(const Run& r) {
+    if constexpr (requires { r.error_occurred; })
+        return !r.error_occurred;
+    else
+        return r.skipped == decltype(r.skipped){};
+}
+
 // SQLite alone: the statement stepped, every column of every row read in its
 // own kind, nothing kept. No screen built on that statement can be faster.
 inline long pas_de_sqlite(sqlite3* db, const char* texte) {

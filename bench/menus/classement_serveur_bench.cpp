@@ -5,6 +5,7 @@
 // diagnostic line goes to a file, as when a player's output is redirected.
 #include "app/fenetre.h"
 #include "app/globaux.h"
+#include "bench/commun/plancher.h"
 #include "bench/commun/serveur.h"
 #include "bench/menus/menu_titre.h"
 #include "menus/menu_p.h"
@@ -67,7 +68,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.error_occurred) lignes_.push_back(r);
+            if (banc::mesuree(r)) lignes_.push_back(r);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();

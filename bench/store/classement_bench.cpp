@@ -209,7 +209,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.error_occurred && r.run_name.function_name == "curseur_contre_sqlite")
+            if (banc::mesuree(r) && r.run_name.function_name == "curseur_contre_sqlite")
                 lignes_.push_back(r);
     }
     void Finalize() override {
