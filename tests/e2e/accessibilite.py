@@ -47,7 +47,10 @@ class Objet:
     """One accessible object as read at one moment, with its children."""
 
     def __init__(self, acc):
-        self.role = acc.get_role_name()
+        # AT-SPI names a button "push button" on Debian 12 and "button" on
+        # Debian 13: one name here.
+        role = acc.get_role_name()
+        self.role = "button" if role == "push button" else role
         self.nom = acc.get_name() or ""
         etats = acc.get_state_set()
         self.focus = etats.contains(Atspi.StateType.FOCUSED)
@@ -102,7 +105,7 @@ def attendre(condition, quoi, delai=20):
 
 
 def boutons(f):
-    return [o.nom for o in f.tous() if o.role == "push button"]
+    return [o.nom for o in f.tous() if o.role == "button"]
 
 
 def focalise(f):
@@ -118,7 +121,7 @@ def sans_focus(f, nom_ecran):
         echouer(f"{nom_ecran} : {focalise(f)[0].nom!r} a le focus avant Tab :\n{f}")
 
 
-def tab_jusqua(nom, role="push button", essais=8):
+def tab_jusqua(nom, role="button", essais=8):
     """Presses Tab until the object named has the focus."""
     for _ in range(essais):
         touche("Tab")
@@ -145,7 +148,7 @@ noms = [(e.role, e.nom) for e in f.enfants[0].enfants]
 if ("image", "Image de titre : une cible rouge dans un viseur") not in noms:
     echouer(f"titre : l'image n'a pas son nom :\n{f}")
 sans_focus(f, "titre")
-if not all(o.focalisable for o in f.tous() if o.role == "push button"):
+if not all(o.focalisable for o in f.tous() if o.role == "button"):
     echouer(f"titre : un bouton ne peut pas prendre le focus :\n{f}")
 print(f"--- titre\n{f}")
 
