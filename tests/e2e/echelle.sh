@@ -45,11 +45,6 @@ une_echelle() {
     # not cover wholly, from the pixel's red level between white (none) and
     # the outline's colour (all of it); it only ever covers whole quarters.
     quarts() { echo $((((255 - $1) * 8 + 47) / 94)); }
-    # The picture, the target's place and the coverage of the pixels just
-    # before its left and top edges and just after its right and bottom
-    # ones; read again only once a hit has moved the target. Uncompressed
-    # pictures and one reading for the four pixels: the six presses then fit
-    # in the round on a busy machine too.
     # Presses a pixel of the window and sets $premiere to the first line
     # the game printed for it, empty when it judged nothing within 2 s.
     presser() {
@@ -71,6 +66,11 @@ une_echelle() {
     # Wider than the name's label ("echelle" in Arial 20), and its top.
     sous_nom_x=$(ecran 200)
     sous_nom_y=$(ecran 685)
+    # The picture, the target's place and the coverage of the pixels just
+    # before its left and top edges and just after its right and bottom
+    # ones; read again only once a hit has moved the target. Uncompressed
+    # pictures and one reading for the four pixels: the six presses then fit
+    # in the round on a busy machine too.
     lire_cible() {
         local essai bord_atteint
         for bord_atteint in 1 2 3 4 5; do
