@@ -5,8 +5,10 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using Lignes = std::vector<std::vector<std::string>>;
@@ -58,3 +60,31 @@ inline double reel(const std::string& s) {
         throw std::runtime_error("pas un réel : " + s);
     return x;
 }
+
+// Another program holding a file's write lock for a moment: taken when this
+// is made (`debut`: "BEGIN IMMEDIATE" or "BEGIN EXCLUSIVE"), given back
+// `duree` later by a thread of its own, which the end of this waits for.
+class VerrouPassager {
+public:
+    VerrouPassager(const std::string& fichier, const char* debut, std::chrono::milliseconds duree) {
+        if (sqlite3_open(fichier.c_str(), &db_) != SQLITE_OK ||
+            sqlite3_exec(db_, debut, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            throw std::runtime_error("verrou de " + fichier);
+        }
+        fin_ = std::thread([this, duree] {
+            std::this_thread::sleep_for(duree);
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    }
+    ~VerrouPassager() {
+        fin_.join();
+        sqlite3_close(db_);
+    }
+    VerrouPassager(const VerrouPassager&) = delete;
+    VerrouPassager& operator=(const VerrouPassager&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+    std::thread fin_;
+};

@@ -83,16 +83,10 @@ TEST(Ouverture, BaseAvecColonnesReelGardeeTelleQuelle) {
 TEST_F(Magasin, FichierVerrouilleUnInstantLEcritureAttend) {
     // Another program holds the write lock for 300 ms; the record waits for
     // it instead of failing.
-    sqlite3* autre = nullptr;
-    ASSERT_EQ(sqlite3_open(fichier.c_str(), &autre), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(autre, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread liberation([autre] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    EXPECT_NO_THROW(curseur.insertion_record("Zoé", 20, 3, 2.0, 36.54));
-    liberation.join();
-    sqlite3_close(autre);
+    {
+        const VerrouPassager autre(fichier, "BEGIN EXCLUSIVE", std::chrono::milliseconds(300));
+        EXPECT_NO_THROW(curseur.insertion_record("Zoé", 20, 3, 2.0, 36.54));
+    }
     EXPECT_EQ(curseur.requete_score("Zoé"), Valeur{36.54});
 }
 

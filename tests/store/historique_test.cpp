@@ -3,6 +3,7 @@
 // missing, each round appended whole, read back as written, and a file that
 // is not a history refused with its name.
 #include "commun/dossier.h"
+#include "commun/sql_brut.h"
 #include "store/historique.h"
 #include "store/verdicts.h"
 
@@ -96,16 +97,10 @@ TEST(Historique, UnAutreEcrivainEstAttenduLongtempsApresLOuverture) {
     const std::string chemin = d / "HistoriqueDesParties.db";
     HistoriqueFichier h(chemin, false);
     std::this_thread::sleep_for(Curseur::attente_verrou + std::chrono::milliseconds(200));
-    sqlite3* autre = nullptr;
-    ASSERT_EQ(sqlite3_open(chemin.c_str(), &autre), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(autre, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread fin([autre] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    EXPECT_NO_THROW(ajouter_avec_verdict(h, partie("zoé", 3, 0, 0.9), true, ""));
-    fin.join();
-    sqlite3_close(autre);
+    {
+        const VerrouPassager autre(chemin, "BEGIN IMMEDIATE", std::chrono::milliseconds(300));
+        EXPECT_NO_THROW(ajouter_avec_verdict(h, partie("zoé", 3, 0, 0.9), true, ""));
+    }
     EXPECT_EQ(lire(h, "zoé").size(), 1u);
 }
 
