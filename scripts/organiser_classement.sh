@@ -63,6 +63,15 @@ de() { echo "${lisible//NOM/$1}"; }
 
 psql_() { psql "$ZENTIRO_CLASSEMENT" -X -q -At -F ' ' -v ON_ERROR_STOP=1 "$@"; }
 
+# How each of the changes below begins: a transaction that waits at most 3 s
+# for a lock, unless the session already bounds its waits otherwise.
+debut=$(cat <<'SQL'
+BEGIN;
+SELECT set_config('lock_timeout', CASE current_setting('lock_timeout') WHEN '0' THEN '3s'
+                  ELSE current_setting('lock_timeout') END, true) AS attente \gset
+SQL
+)
+
 # The players' sessions of this database (roles that may not write the
 # board) whose transaction has been open for more than 5 s: no round of the
 # game takes that long (its statements stop at 4.5 s), but a player's own
@@ -288,9 +297,7 @@ rayer)
     if [[ $2 != --* ]]; then
         [[ $# -eq 2 ]] || usage
         psql_ -v nom="$2" <<SQL
-BEGIN;
-SELECT set_config('lock_timeout', CASE current_setting('lock_timeout') WHEN '0' THEN '3s'
-                  ELSE current_setting('lock_timeout') END, true) AS attente \gset
+$debut
 WITH raye AS (DELETE FROM players WHERE Pseudo = :'nom' RETURNING *),
      marquees AS (
          UPDATE historique h SET Rayee = true FROM raye r
@@ -312,9 +319,7 @@ SQL
     # it leaves the board. A record that came from elsewhere (a merge, an
     # earlier version) stays.
     psql_ "${conditions[@]}" <<SQL
-BEGIN;
-SELECT set_config('lock_timeout', CASE current_setting('lock_timeout') WHEN '0' THEN '3s'
-                  ELSE current_setting('lock_timeout') END, true) AS attente \gset
+$debut
 CREATE TEMP TABLE rayees ON COMMIT DROP AS
     SELECT h.Numero, h.Pseudo, h.Score, h.CiblesTouchées, h.ClicsRatés
       FROM historique h WHERE NOT h.Rayee AND $where;
@@ -350,9 +355,7 @@ retablir)
         # what the board holds (nothing, once struck). A record the board
         # holds from elsewhere is never lowered.
         psql_ -v nom="$2" <<SQL
-BEGIN;
-SELECT set_config('lock_timeout', CASE current_setting('lock_timeout') WHEN '0' THEN '3s'
-                  ELSE current_setting('lock_timeout') END, true) AS attente \gset
+$debut
 CREATE TEMP TABLE meilleure ON COMMIT DROP AS
     SELECT * FROM historique WHERE Pseudo = :'nom' AND NOT Rayee ORDER BY Score DESC, Numero LIMIT 1;
 CREATE TEMP TABLE present ON COMMIT DROP AS
@@ -381,9 +384,7 @@ SQL
     # The strike taken off, then each of those names gets its best round
     # where it beats the board (the record rule: nothing is lowered).
     psql_ "${conditions[@]}" <<SQL
-BEGIN;
-SELECT set_config('lock_timeout', CASE current_setting('lock_timeout') WHEN '0' THEN '3s'
-                  ELSE current_setting('lock_timeout') END, true) AS attente \gset
+$debut
 CREATE TEMP TABLE retablies ON COMMIT DROP AS
     SELECT h.Numero, h.Pseudo FROM historique h WHERE h.Rayee AND $where;
 UPDATE historique SET Rayee = false WHERE Numero IN (SELECT Numero FROM retablies);

@@ -127,13 +127,18 @@ grep -q "^Zentiro : Mes progrès : Illisible : .*HistoriqueDesParties.db : file 
     "$TRAVAIL/erreurs.txt" || echouer "historique illisible : $(cat "$TRAVAIL/erreurs.txt")"
 ms=$(fermer_et_mesurer)
 sans_plantage "historique illisible"
-# A server that accepts the connection and never answers: the window is
-# closed during the wait.
-python3 -c 'import socket, time
+# A server that accepts connections and never answers, on a port of its
+# own written to port.txt; MUET is its pid.
+serveur_muet() {
+    python3 -c 'import socket, time
 s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(5)
 print(s.getsockname()[1], flush=True); time.sleep(60)' >"$TRAVAIL/port.txt" &
-MUET=$!
-for _ in $(seq 50); do [[ -s "$TRAVAIL/port.txt" ]] && break; sleep 0.1; done
+    MUET=$!
+    for _ in $(seq 50); do [[ -s "$TRAVAIL/port.txt" ]] && break; sleep 0.1; done
+}
+# A server that accepts the connection and never answers: the window is
+# closed during the wait.
+serveur_muet
 lancer_progres env ZENTIRO_CLASSEMENT="host=127.0.0.1 port=$(cat "$TRAVAIL/port.txt") dbname=zentiro user=joueur"
 sleep 1
 ms=$(fermer_et_mesurer)
@@ -142,11 +147,7 @@ echo "fermeture pendant l'attente du serveur en $ms ms"
 ((ms < LIMITE_FERMETURE_MS)) || echouer "fermeture retenue par l'attente du serveur ($ms ms)"
 sans_plantage "serveur muet"
 # Left to wait, the same server is said not to answer, within the allowance.
-python3 -c 'import socket, time
-s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(5)
-print(s.getsockname()[1], flush=True); time.sleep(60)' >"$TRAVAIL/port.txt" &
-MUET=$!
-for _ in $(seq 50); do [[ -s "$TRAVAIL/port.txt" ]] && break; sleep 0.1; done
+serveur_muet
 lancer_progres env ZENTIRO_CLASSEMENT="host=127.0.0.1 port=$(cat "$TRAVAIL/port.txt") dbname=zentiro user=joueur"
 for _ in $(seq 80); do grep -q "Illisible" "$TRAVAIL/erreurs.txt" && break; sleep 0.1; done
 kill "$MUET" 2>/dev/null || true
